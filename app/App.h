@@ -1,0 +1,27 @@
+// The application shell: program entry, the rendering window with its pixel
+// format and GL context, the frame loop, and the window procedure with the
+// view and puzzle input.
+#pragma once
+
+#include "platform/Win32.h"
+
+// Window and context, null until CreateGLWindow makes them.
+extern HWND GLWindowHandle;
+extern HDC GLDeviceContext;
+extern HGLRC GLRenderContext;
+
+// Keys[k] is true from a key-down of virtual key k until its key-up.
+extern bool Keys[256];
+
+// The view drag: while Dragging, mouse movement rotates the view.
+extern bool Dragging;
+extern int32_t MouseX;
+extern int32_t MouseY;
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showCommand);
+bool CreateGLWindow(int width, int height, int bits);
+void KillGLWindow();
+void InitGL();
+void ResizeGL(int width, int height);
+LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

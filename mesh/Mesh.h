@@ -1,0 +1,63 @@
+// The puzzle's triangle geometry: 300 flat triangles around the origin, held
+// in 12 face lists. List f starts with face f's own 25 triangles (its 11
+// stickers) and goes on with references to the 30 neighbouring triangles that
+// travel with face f's layer. The records are created once by BuildMesh and
+// only rotated in place afterwards. Coordinates are stored as singles;
+// arithmetic is done in double precision and rounded where it is stored.
+#pragma once
+
+#include <array>
+#include <vector>
+
+struct TVertex {
+  float X, Y, Z;
+};
+
+struct TRgb {
+  float R, G, B;
+};
+
+struct TMeshTriangle {
+  TVertex V1, V2, V3;
+  TRgb HomeColour;  // set by BuildMesh, never read for drawing
+};
+
+constexpr int OwnTriangleCount = 25;
+constexpr int LayerTriangleCount = 30;
+constexpr int MeshTriangleCount = 300;
+
+// FaceTriangles[f] for f = 1..12; entry 0 is unused.
+extern std::array<std::vector<TMeshTriangle*>, 13> FaceTriangles;
+
+constexpr float FaceHeight = 2.568f;
+constexpr float CentreRadius = 0.679f;
+constexpr float RimRadius = 1.95f;
+constexpr float SectorStep = 1.2566371f;
+constexpr float HalfSectorStep = 0.62831855f;
+constexpr float FaceTilt = 1.1082841f;
+constexpr float BuildSpin = 1.256f;
+constexpr float TouchDistance = 0.4f;
+
+// Construction.
+void AddTriangle(int face, const TVertex& v1, const TVertex& v2, const TVertex& v3);
+void CopyFace(int source, int target);
+void BuildMesh();
+bool TrianglesTouch(const TMeshTriangle& a, const TMeshTriangle& b);
+void CollectLayer(int face);
+
+// Rotations about the origin. Exactly one weight is 1 in every call; the
+// angle is in radians.
+void RotateInPlane(float& u, float& v, float angle);
+void RotateLayer(int face, float weightYZ, float weightXZ, float weightXY, float angle);
+void RotateFaceOwn(int face, float weightYZ, float weightXZ, float weightXY, float angle);
+void SpinAll(float weightYZ, float weightXZ, float weightXY, float angle);
+
+// Turns face's layer by steps x 6 degrees about the face's axis, counter-
+// clockwise seen from outside for positive steps. Faces outside 1..12 are
+// ignored.
+void TurnLayerGeometry(int face, float steps);
+
+// The spin about the x axis that SpinAll has applied since the build, in
+// radians, wrapped to (-pi, pi]. TurnLayerGeometry turns a layer about its
+// face's axis as this spin has carried it.
+extern double AppliedSpinX;

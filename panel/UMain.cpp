@@ -1,0 +1,5 @@
+#include "panel/UMain.h"
+
+void CreateControlPanel() {}
+
+void CloseControlPanel() {}

@@ -1,0 +1,38 @@
+// Drawing one frame of the puzzle, picking the face under the mouse by
+// selection-mode drawing, and the animated fifth-turn. OpenGL 1.1 immediate
+// mode with GLU; every call needs a current GL context.
+#pragma once
+
+#include <cstdint>
+
+// View state, written by the input handling.
+extern float ViewAngleX;  // degrees about x
+extern float ViewAngleY;  // degrees about y
+extern float SpinStep;    // radians per frame about x
+extern float ViewScale;   // stays 1
+extern bool PickMode;     // true only while PickFace draws for selection
+
+constexpr unsigned RingPickName = 99;
+
+// The height of the rendering window's client area in pixels, which turns a
+// client row into a GL window row for picking. The window code keeps it up
+// to date from its client rectangle and every size message.
+extern int PickClientHeight;
+
+// Called by PickFace when a press hit a face, before the turn starts; the
+// input handling uses it to end the view drag that the press began.
+extern void (*OnFacePicked)();
+
+// StickerOfTriangle[i] is the sticker position (1..11) that colours own
+// triangle i (0..24) of a face.
+extern const int StickerOfTriangle[25];
+
+// The turn in progress: TurnDegreesLeft is 0 when idle, else the signed
+// degrees still to show (+ counter-clockwise seen from outside the face).
+extern int32_t ActiveTurnFace;
+extern int32_t TurnDegreesLeft;
+
+void DrawScene();
+void PickFace(int32_t x, int32_t y, uint32_t buttonState);
+void StartTurn(int32_t face, uint32_t buttonState);
+void AdvanceTurn();

@@ -1,0 +1,26 @@
+#!/bin/bash
+# Installs what the tests need, builds everything twice (plain, and with
+# AddressSanitizer and UndefinedBehaviorSanitizer), runs every test in both
+# builds, prints the benchmark figures, and ends with ctest's summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+jobs=$(nproc)
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOZ_SANITIZE=ON -DVOZ_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$PWD/tests/support/lsan.supp"
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== Benchmarks"
+scripts/bench.sh build
+
+echo "== Tests"
+ctest --test-dir build --output-on-failure -j "$jobs"

@@ -1,0 +1,44 @@
+#!/bin/bash
+# Runs a command on an X server of its own: a fresh Xvfb on a free display
+# number, and with --wm an openbox window manager on it. Both are stopped when
+# the command ends; the command's exit status is returned.
+#   with-xvfb.sh [--wm] [--size WxH] -- command args...
+set -uo pipefail
+
+wm=0
+size=1280x1024
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --wm) wm=1; shift ;;
+    --size) size="$2"; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX 3>"$fifo" 2>/dev/null &
+xvfb=$!
+read -r display <"$fifo"
+rm -f "$fifo"
+export DISPLAY=":$display"
+
+wm_pid=""
+cleanup() {
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+if [[ $wm -eq 1 ]]; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+    sleep 0.05
+  done
+fi
+
+"$@"
