@@ -1,0 +1,101 @@
+#!/bin/bash
+# Plays the Windows program under Wine as a person would, on the X server of
+# DISPLAY: it must draw the start image (white at the centre of the rendering
+# window), turn a face on a left click and turn it back on a right click at
+# the same point, and end with exit status 0 on Escape. Screenshots and the
+# Wine log go to the output folder.
+#   wine-session.sh program.exe output-folder
+set -uo pipefail
+
+exe="$1"
+out="$2"
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/wine.log
+
+export WINEPREFIX="$out/wine-prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko install prompts: the program needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+program_pid=""
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -s "$out/wine.log" ]] && { echo "-- wine log" >&2; tail -n 20 "$out/wine.log" >&2; }
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  exit 1
+}
+
+seconds() { date +%s.%N; }
+started=$(seconds)
+elapsed() { printf '%.1f s' "$(echo "$(seconds) - $started" | bc)"; }
+
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "wineboot failed"
+  echo "wineboot: $(elapsed)"
+fi
+
+timeout 120 wine "$exe" >"$out/wine.log" 2>&1 &
+program_pid=$!
+
+# The rendering window is the larger of the two windows with the program's
+# title (the other is the control panel).
+window=""
+for _ in $(seq 300); do
+  for id in $(xdotool search --onlyvisible --name '^Vozididudira$' 2>/dev/null); do
+    width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
+    [[ "${width:-0}" -ge 600 ]] && window=$id
+  done
+  [[ -n "$window" ]] && break
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+  sleep 0.1
+done
+[[ -n "$window" ]] || fail "no rendering window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "rendering window ${WIDTH}x${HEIGHT}: $(elapsed)"
+centre_x=$((WIDTH / 2))
+centre_y=$((HEIGHT / 2))
+
+shoot() { import -window "$window" "$out/$1.png"; }
+white_at_centre() {
+  [[ $(convert "$out/$1.png" -format \
+    "%[fx:p{$centre_x,$centre_y}.r>0.9 && p{$centre_x,$centre_y}.g>0.9 && p{$centre_x,$centre_y}.b>0.9]" \
+    info:) == 1 ]]
+}
+# The number of pixels in which two screenshots differ.
+pixels_changed() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
+# A turn is animated over 12 frames; this is ample for them to be drawn.
+settle() { sleep 1; }
+
+for _ in $(seq 100); do
+  shoot start
+  white_at_centre start && break
+  sleep 0.1
+done
+white_at_centre start || fail "no white at the centre of the start image (start.png)"
+echo "start image drawn: $(elapsed)"
+
+xdotool mousemove --window "$window" "$centre_x" "$centre_y" click 1
+settle
+shoot turned
+changed=$(pixels_changed start turned)
+echo "left click changed $changed pixels"
+[[ "$changed" -gt 1000 ]] || fail "a left click on the centre did not turn a face (turned.png)"
+
+xdotool mousemove --window "$window" "$centre_x" "$centre_y" click 3
+settle
+shoot restored
+changed=$(pixels_changed start restored)
+echo "right click left $changed pixels changed from the start image"
+[[ "$changed" -eq 0 ]] || fail "a right click did not turn the face back (restored.png)"
+
+# Held over several frames: the program reads Escape's state after a frame.
+xdotool keydown Escape
+sleep 0.3
+xdotool keyup Escape
+wait "$program_pid"
+status=$?
+program_pid=""
+[[ $status -eq 0 ]] || fail "exit status $status after Escape"
+echo "Escape ended it with status 0: $(elapsed)"
+wineserver -w
