@@ -38,7 +38,20 @@ constexpr float FaceTilt = 1.1082841f;
 constexpr float BuildSpin = 1.256f;
 constexpr float TouchDistance = 0.4f;
 
-// Construction.
+// A layer turn step, in degrees.
+constexpr double TurnStep = 6.0;
+
+// PreTurn[f]: the turn about z (k x 72 degrees) that, followed by the tilt,
+// carries face f's home axis onto the z axis; 0 and unused for faces 1 and 7.
+extern const std::array<float, 13> PreTurn;
+
+constexpr bool IsMeshFace(int face) { return face >= 1 && face <= 12; }
+
+// Construction. ClearMesh empties the 12 lists and the record pool;
+// BuildFirstFace appends face 1's 25 triangles as first built, before any
+// spin. BuildMesh does both first, so every call builds a fresh mesh.
+void ClearMesh();
+void BuildFirstFace();
 void AddTriangle(int face, const TVertex& v1, const TVertex& v2, const TVertex& v3);
 void CopyFace(int source, int target);
 void BuildMesh();
