@@ -63,14 +63,16 @@ void CollectLayer(int face);
 void RotateInPlane(float& u, float& v, float angle);
 void RotateLayer(int face, float weightYZ, float weightXZ, float weightXY, float angle);
 void RotateFaceOwn(int face, float weightYZ, float weightXZ, float weightXY, float angle);
+// Turns every record once (the own entries of all 12 lists). A spin about x
+// alone also adds the angle applied to AppliedSpinX.
 void SpinAll(float weightYZ, float weightXZ, float weightXY, float angle);
 
-// Turns face's layer by steps x 6 degrees about the face's axis, counter-
-// clockwise seen from outside for positive steps. Faces outside 1..12 are
-// ignored.
+// Turns face's layer (all 55 entries of its list) by steps x 6 degrees about
+// the face's axis as the spin has carried it, counter-clockwise seen from
+// outside for positive steps. Faces outside 1..12 are ignored.
 void TurnLayerGeometry(int face, float steps);
 
 // The spin about the x axis that SpinAll has applied since the build, in
-// radians, wrapped to (-pi, pi]. TurnLayerGeometry turns a layer about its
-// face's axis as this spin has carried it.
+// radians, wrapped to (-pi, pi]; BuildMesh sets it to 0. Spins about y or z
+// after the build are not tracked (only the build uses them).
 extern double AppliedSpinX;

@@ -63,7 +63,7 @@ TEST(CollectLayer, SharesCornersThreeWaysEdgesTwoWaysAndCentresNot) {
     }
 }
 
-TEST(CollectLayer, OnARebuiltListAddsNothingTwiceAndIgnoresBadFaces) {
+TEST(CollectLayer, IgnoresFacesOutsideTheLists) {
   BuildMesh();
   CollectLayer(0);
   CollectLayer(13);

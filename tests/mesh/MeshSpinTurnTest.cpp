@@ -72,18 +72,27 @@ TEST(SpinningTurn, KeepsTheFaceCentreOnTheSpunAxis) {
   }
 }
 
+// A pass of RotateLayer: the three plane weights and the angle.
+struct TPass {
+  float WeightYZ, WeightXZ, WeightXY, Angle;
+};
+
+// Without a spin the turn is exactly the turn about the home axis: the home
+// axis onto z, the turn by t about z between two half sectors, and back.
 TEST(SpinningTurn, WithoutSpinMatchesTheTurnAboutTheHomeAxisBitForBit) {
   for (int face : {2, 8}) {
     BuildMesh();
     const float t = float(double(face <= 6 ? 1 : -1) * 6 * M_PI / 180);
     const float p = PreTurn[face];
-    RotateLayer(face, 0, 0, 1, p);
-    RotateLayer(face, 0, 1, 0, -FaceTilt);
-    RotateLayer(face, 0, 0, 1, HalfSectorStep);
-    RotateLayer(face, 0, 0, 1, t);
-    RotateLayer(face, 0, 0, 1, -HalfSectorStep);
-    RotateLayer(face, 0, 1, 0, FaceTilt);
-    RotateLayer(face, 0, 0, 1, -p);
+    const TPass passes[] = {{0, 0, 1, p},
+                            {0, 1, 0, -FaceTilt},
+                            {0, 0, 1, HalfSectorStep},
+                            {0, 0, 1, t},
+                            {0, 0, 1, -HalfSectorStep},
+                            {0, 1, 0, FaceTilt},
+                            {0, 0, 1, -p}};
+    for (const TPass& pass : passes)
+      RotateLayer(face, pass.WeightYZ, pass.WeightXZ, pass.WeightXY, pass.Angle);
     const TSnapshot byHand = TakeSnapshot();
     BuildMesh();
     TurnLayerGeometry(face, 1);
