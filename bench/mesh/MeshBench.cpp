@@ -46,13 +46,12 @@ BENCHMARK(BM_SpinAll);
 void BM_TurnLayerGeometryStep(benchmark::State& state) {
   BuildMesh();
   SpinAll(1, 0, 0, 0.3f);
-  const float sense = state.range(0) ? 1.0f : 0.0f;
   for (auto _ : state) {
-    TurnLayerGeometry(2, sense);
+    TurnLayerGeometry(2, 1);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_TurnLayerGeometryStep)->Arg(1);
+BENCHMARK(BM_TurnLayerGeometryStep);
 
 // The frames of a spinning session with turns of every face: allocations
 // counted after the build.
