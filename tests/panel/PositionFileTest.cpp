@@ -24,6 +24,7 @@
 
 #include "panel/PositionFile.h"
 #include "platform/fileio/FileIO.h"
+#include "tests/panel/TestPositions.h"
 
 namespace {
 
@@ -52,19 +53,6 @@ Bytes ReadBytes(const std::string& path) {
 
 Bytes BytesOf(const TStickerState& stickers) {
   return Bytes(stickers.begin(), stickers.end());
-}
-
-TStickerState SolvedPosition() {
-  TStickerState solved;
-  for (int i = 0; i < StickerCount; ++i) solved[i] = static_cast<uint8_t>(i / StickersPerFace + 1);
-  return solved;
-}
-
-// A position unlike the solved one in every sticker's neighbourhood.
-TStickerState OtherPosition() {
-  TStickerState other;
-  for (int i = 0; i < StickerCount; ++i) other[i] = static_cast<uint8_t>((i * 7) % FaceCount + 1);
-  return other;
 }
 
 // The code of the EInOutError that action raises, or 0 when it succeeds.

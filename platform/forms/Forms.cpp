@@ -1,0 +1,246 @@
+#include "platform/forms/Forms.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "platform/fileio/FileIO.h"
+
+TApplication Application;
+
+namespace {
+
+constexpr int MaxFileName = 4096;
+
+HINSTANCE ModuleInstance() {
+  return GetModuleHandleA(nullptr);
+}
+
+void RegisterFormClass(const char* className) {
+  static std::set<std::string> registered;
+  if (!registered.insert(className).second) return;
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = FormWindowProc;
+  windowClass.hInstance = ModuleInstance();
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
+  windowClass.lpszClassName = className;
+  RegisterClassA(&windowClass);
+}
+
+DWORD FormStyle(const TFormDescription& description) {
+  DWORD style = WS_CAPTION | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  if (description.SystemMenu) style |= WS_SYSMENU;
+  if (description.BorderStyle == TFormBorderStyle::Sizeable)
+    style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  return style;
+}
+
+DWORD FormExStyle(const TFormDescription& description) {
+  DWORD exStyle = 0;
+  if (description.BorderStyle == TFormBorderStyle::ToolWindow) exStyle |= WS_EX_TOOLWINDOW;
+  if (description.StayOnTop) exStyle |= WS_EX_TOPMOST;
+  return exStyle;
+}
+
+// "*.zto", ".zto" and "zto" all mean the extension "zto".
+std::string BareExtension(const std::string& defaultExt) {
+  const size_t dot = defaultExt.find_last_of('.');
+  std::string bare = dot == std::string::npos ? defaultExt : defaultExt.substr(dot + 1);
+  return bare.find_first_of("*?") == std::string::npos ? bare : "";
+}
+
+}  // namespace
+
+LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (form == nullptr && message == WM_CREATE) {
+    form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    form->Handle = window;
+  }
+  if (form == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  try {
+    return form->WndProc(message, wParam, lParam);
+  } catch (...) {
+    Application.HandleException();
+    return 0;
+  }
+}
+
+// --- Buttons and dialogs
+
+void TBitBtn::Click() {
+  if (OnClick != nullptr) (Form->*OnClick)(this);
+}
+
+std::string Win32Filter(const std::string& filter) {
+  std::string converted = filter;
+  std::replace(converted.begin(), converted.end(), '|', '\0');
+  return converted + std::string(2, '\0');
+}
+
+bool TOpenDialog::Execute() {
+  const std::string filter = Win32Filter(Filter);
+  const std::string extension = BareExtension(DefaultExt);
+  std::vector<char> file(MaxFileName, '\0');
+  FileName.copy(file.data(), file.size() - 1);
+
+  OPENFILENAMEA request{};
+  request.lStructSize = sizeof request;
+  request.hwndOwner = Form != nullptr ? Form->Handle : nullptr;
+  request.lpstrFilter = filter.c_str();
+  request.nFilterIndex = static_cast<DWORD>(FilterIndex);
+  request.lpstrFile = file.data();
+  request.nMaxFile = static_cast<DWORD>(file.size());
+  request.Flags = Options;
+  request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  if (!RunDialog(request)) return false;
+  FileName = file.data();
+  FilterIndex = static_cast<int>(request.nFilterIndex);
+  return true;
+}
+
+BOOL TOpenDialog::RunDialog(OPENFILENAMEA& request) {
+  return GetOpenFileNameA(&request);
+}
+
+BOOL TSaveDialog::RunDialog(OPENFILENAMEA& request) {
+  return GetSaveFileNameA(&request);
+}
+
+// --- Forms
+
+TForm::~TForm() {
+  if (Handle != nullptr) {
+    SetWindowLongPtrA(Handle, GWLP_USERDATA, 0);
+    DestroyWindow(Handle);
+  }
+}
+
+void TForm::LoadFromDescription(const TFormDescription& description) {
+  Application.Initialize();
+  Name = description.Name;
+  OnCloseQuery = description.OnCloseQuery;
+  Font = CreateFontA(description.Font.Height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                     0, 0, description.Font.Name);
+  CreateFormWindow(description);
+  CreateButtons(description);
+  CreateDialogs(description.OpenDialogs);
+  CreateDialogs(description.SaveDialogs);
+  if (description.Visible) Show();
+}
+
+void TForm::CreateFormWindow(const TFormDescription& description) {
+  RegisterFormClass(description.ClassName);
+  const DWORD style = FormStyle(description), exStyle = FormExStyle(description);
+  RECT frame{0, 0, description.ClientWidth, description.ClientHeight};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  const HWND window = CreateWindowExA(
+      exStyle, description.ClassName, description.Caption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, ModuleInstance(), this);
+  if (window == nullptr) throw std::runtime_error("Error creating window");
+  Handle = window;
+  SetWindowLongPtrA(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+// Controls are created in tab order, which is the order that Tab visits.
+void TForm::CreateButtons(const TFormDescription& description) {
+  std::vector<TButtonDescription> buttons = description.Buttons;
+  std::stable_sort(buttons.begin(), buttons.end(),
+                   [](const auto& a, const auto& b) { return a.TabOrder < b.TabOrder; });
+  for (const TButtonDescription& entry : buttons) {
+    auto button = std::make_unique<TBitBtn>();
+    button->Name = entry.Name;
+    button->Caption = entry.Caption;
+    button->Form = this;
+    button->OnClick = entry.OnClick;
+    const auto id = static_cast<intptr_t>(OwnedButtons.size() + 1);
+    button->Handle = CreateWindowExA(0, "BUTTON", entry.Caption,
+                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                     entry.Left, entry.Top, entry.Width, entry.Height, Handle,
+                                     reinterpret_cast<HMENU>(id), ModuleInstance(), nullptr);
+    SendMessageA(button->Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    this->*entry.Field = button.get();
+    OwnedButtons.push_back(std::move(button));
+  }
+}
+
+template <class TDialog>
+void TForm::CreateDialogs(const std::vector<TDialogDescription<TDialog>>& descriptions) {
+  for (const TDialogDescription<TDialog>& entry : descriptions) {
+    auto dialog = std::make_unique<TDialog>();
+    dialog->Name = entry.Name;
+    dialog->Filter = entry.Filter;
+    dialog->DefaultExt = entry.DefaultExt;
+    dialog->Form = this;
+    this->*entry.Field = dialog.get();
+    OwnedDialogs.push_back(std::move(dialog));
+  }
+}
+
+void TForm::Show() {
+  ShowWindow(Handle, SW_SHOW);
+}
+
+void TForm::Close() {
+  bool canClose = true;
+  if (OnCloseQuery != nullptr) (this->*OnCloseQuery)(this, canClose);
+  if (canClose) ShowWindow(Handle, SW_HIDE);
+}
+
+TBitBtn* TForm::ButtonOf(HWND control) const {
+  for (const auto& button : OwnedButtons)
+    if (button->Handle == control) return button.get();
+  return nullptr;
+}
+
+LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) {
+        if (TBitBtn* button = ButtonOf(reinterpret_cast<HWND>(lParam))) button->Click();
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      Close();
+      return 0;
+  }
+  return DefWindowProcA(Handle, message, wParam, lParam);
+}
+
+// --- The application
+
+std::string TitleFromProgramFileName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  std::string title = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  title = title.substr(0, title.find('.'));
+  for (size_t i = 1; i < title.size(); ++i)
+    title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+  return title;
+}
+
+std::string ExceptionBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+void TApplication::Initialize() {
+  if (Title.empty()) Title = TitleFromProgramFileName(ProgramFileName());
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  MessageBoxA(nullptr, ExceptionBoxText(error.what()).c_str(), Title.c_str(),
+              MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleException() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    ShowException(error);
+  } catch (...) {
+    ShowException(std::runtime_error("Unknown error"));
+  }
+}

@@ -1,0 +1,194 @@
+// A small form library over the Win32 API: a form built from a form
+// description, push buttons, the standard open and save dialogs, Show and
+// Close with the close query, and the display of an error that escapes an
+// event handler. It calls only Win32 names (platform/Win32.h), so on Windows
+// the real API serves it and elsewhere our own layer does.
+//
+// Provides: TForm, TBitBtn (without a picture), TOpenDialog, TSaveDialog,
+// TApplication and its one instance Application. Does not provide: an
+// application message loop (the program's own loop dispatches the form's
+// messages), owned or modal forms, other controls, or pictures on buttons.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Win32.h"
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+class TComponent : public TObject {
+ public:
+  std::string Name;
+};
+
+class TForm;
+
+// Event handlers are methods of the form class that a description names.
+using TNotifyEvent = void (TForm::*)(TObject* Sender);
+using TCloseQueryEvent = void (TForm::*)(TObject* Sender, bool& CanClose);
+
+// A push button; its caption marks the access letter with "&".
+class TBitBtn : public TComponent {
+ public:
+  HWND Handle = nullptr;
+  std::string Caption;
+  TForm* Form = nullptr;
+  TNotifyEvent OnClick = nullptr;
+
+  // Runs OnClick, as a press of the button does.
+  void Click();
+};
+
+// The standard open-file dialog.
+class TOpenDialog : public TComponent {
+ public:
+  // "Name|pattern|Name|pattern", as "Zanto files|*.zto|All files|*.*".
+  std::string Filter;
+  // 1-based entry of Filter that is selected; kept from the last choice.
+  int FilterIndex = 1;
+  // Completes a name typed without extension; "zto", ".zto" or "*.zto".
+  std::string DefaultExt;
+  // The chosen path; the dialog opens with the name chosen last.
+  std::string FileName;
+  DWORD Options = OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  TForm* Form = nullptr;
+
+  // Runs the dialog modally; true when the user chose a file.
+  bool Execute();
+
+ protected:
+  virtual BOOL RunDialog(OPENFILENAMEA& request);
+};
+
+// The standard save-file dialog. Like the platform's default it does not
+// ask before an existing file is chosen.
+class TSaveDialog : public TOpenDialog {
+ protected:
+  BOOL RunDialog(OPENFILENAMEA& request) override;
+};
+
+// The declarative description of a form: its settings, its buttons and its
+// dialogs. Members name the fields of the form class that receive them.
+struct TButtonDescription {
+  const char* Name;
+  TBitBtn* TForm::*Field;
+  const char* Caption;
+  int Left, Top, Width, Height;
+  int TabOrder;
+  TNotifyEvent OnClick;
+};
+
+template <class TDialog>
+struct TDialogDescription {
+  const char* Name;
+  TDialog* TForm::*Field;
+  const char* Filter;
+  const char* DefaultExt;
+};
+
+struct TFontDescription {
+  const char* Name;
+  int Height;  // character height in pixels, as CreateFontA takes it (negative)
+};
+
+enum class TFormBorderStyle { Sizeable, ToolWindow };
+
+struct TFormDescription {
+  const char* ClassName;  // also the window class
+  const char* Name;
+  const char* Caption;
+  int ClientWidth, ClientHeight;
+  TFormBorderStyle BorderStyle;
+  bool SystemMenu;  // false: no close, minimise or maximise box
+  bool StayOnTop;
+  bool Visible;
+  TFontDescription Font;
+  TCloseQueryEvent OnCloseQuery;
+  std::vector<TButtonDescription> Buttons;
+  std::vector<TDialogDescription<TOpenDialog>> OpenDialogs;
+  std::vector<TDialogDescription<TSaveDialog>> SaveDialogs;
+};
+
+// Converts a method or field of a form class for a description.
+template <class TDerived>
+TNotifyEvent Handler(void (TDerived::*method)(TObject*)) {
+  return static_cast<TNotifyEvent>(method);
+}
+template <class TDerived>
+TCloseQueryEvent Handler(void (TDerived::*method)(TObject*, bool&)) {
+  return static_cast<TCloseQueryEvent>(method);
+}
+template <class TComponentType, class TDerived>
+TComponentType* TForm::*Field(TComponentType* TDerived::*field) {
+  return static_cast<TComponentType* TForm::*>(field);
+}
+
+// The window procedure of every form: hands the message to the form and
+// shows any error that escapes its handling.
+LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+class TForm : public TComponent {
+ public:
+  TForm() = default;
+  ~TForm() override;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  HWND Handle = nullptr;
+  TCloseQueryEvent OnCloseQuery = nullptr;
+
+  // Makes the form visible and brings it to the front.
+  void Show();
+  // Asks OnCloseQuery first; closes (hides) the form only when it agrees.
+  void Close();
+  const std::vector<std::unique_ptr<TBitBtn>>& Buttons() const { return OwnedButtons; }
+
+ protected:
+  // Creates the window, the controls and the dialogs of description, and
+  // stores them in the fields it names. Called by the derived constructor,
+  // once its fields exist.
+  void LoadFromDescription(const TFormDescription& description);
+
+  virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  friend LRESULT CALLBACK FormWindowProc(HWND, UINT, WPARAM, LPARAM);
+  void CreateFormWindow(const TFormDescription& description);
+  void CreateButtons(const TFormDescription& description);
+  template <class TDialog>
+  void CreateDialogs(const std::vector<TDialogDescription<TDialog>>& descriptions);
+  TBitBtn* ButtonOf(HWND control) const;
+
+  HFONT Font = nullptr;
+  std::vector<std::unique_ptr<TBitBtn>> OwnedButtons;
+  std::vector<std::unique_ptr<TOpenDialog>> OwnedDialogs;
+};
+
+class TApplication {
+ public:
+  // The program file's name up to its first dot, letters after the first in
+  // lower case.
+  std::string Title;
+
+  // Makes the library ready: call it once at program start, before any
+  // window is created.
+  void Initialize();
+  // Shows an error that escaped an event handler in a modal error box.
+  void ShowException(const std::exception& error);
+  void HandleException();
+};
+
+extern TApplication Application;
+
+// The text and title rules of the error box, on their own.
+std::string ExceptionBoxText(const std::string& message);
+std::string TitleFromProgramFileName(const std::string& path);
+
+// The Win32 filter "Name\0pattern\0...\0\0" of a "Name|pattern|..." filter.
+std::string Win32Filter(const std::string& filter);

@@ -1,0 +1,263 @@
+#!/bin/bash
+# Works the control panel of the real program as a person would, on the X
+# server of DISPLAY (with a window manager): real clicks and keys through
+# XTest, typed paths in the file dialogs, screenshots of the rendering window.
+# Screenshots and the position files go to the output folder.
+#   panel-session.sh program output-folder case
+# Cases: opens, scramble, save_load, cancel, errors, close, save_during_turn.
+set -uo pipefail
+
+program="$1"
+out="$2"
+case_name="$3"
+mkdir -p "$out"
+rm -rf "${out:?}"/*
+files="$out/files"
+mkdir -p "$files"
+
+program_pid=""
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  import -window root "$out/failure.png" 2>/dev/null
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
+  exit 1
+}
+
+solved_file() {
+  for face in $(seq 1 12); do
+    for _ in $(seq 11); do printf "\\x$(printf %02x "$face")"; done
+  done
+}
+solved_file >"$out/solved.bin"
+
+visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort; }
+width_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p'; }
+height_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^HEIGHT=//p'; }
+
+# Starts the program and finds its two windows by their title and size.
+start() {
+  "$program" >"$out/program.log" 2>&1 &
+  program_pid=$!
+  render="" panel=""
+  for _ in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --name '^Vozididudira$' 2>/dev/null); do
+      if [[ $(width_of "$id") -ge 600 ]]; then render=$id; else panel=$id; fi
+    done
+    [[ -n "$render" && -n "$panel" ]] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its windows appeared"
+    sleep 0.1
+  done
+  [[ -n "$render" ]] || fail "no rendering window"
+  [[ -n "$panel" ]] || fail "no control panel"
+  known="$(printf '%s\n%s\n' "$render" "$panel" | sort)"
+  sleep 1  # the first frames
+}
+
+stop() {
+  kill -0 "$program_pid" 2>/dev/null || fail "the program is gone"
+  xdotool mousemove --window "$render" 400 300 keydown Escape sleep 0.3 keyup Escape
+  wait "$program_pid"
+  local status=$?
+  program_pid=""
+  [[ $status -eq 0 ]] || fail "exit status $status"
+}
+
+shoot() { import -window "$render" "$out/$1.png"; }
+shoot_panel() { import -window "$panel" "$out/$1.png"; }
+pixels_changed() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
+settle() { sleep 0.6; }
+
+# Client points of the buttons: the centres of their rectangles.
+press() {
+  local y
+  case "$1" in
+    load) y=20 ;;
+    save) y=52 ;;
+    scramble) y=84 ;;
+  esac
+  xdotool mousemove --window "$panel" 83 "$y" click 1
+}
+
+# Waits for a window that is neither the rendering window nor the panel: a
+# file dialog or a message box.
+wait_for_new_window() {
+  dialog=""
+  for _ in $(seq 150); do
+    dialog=$(comm -13 <(echo "$known") <(visible_windows) | head -1)
+    [[ -n "$dialog" ]] && { sleep 0.8; return 0; }
+    sleep 0.1
+  done
+  fail "no dialog or message box appeared after $1"
+}
+
+wait_for_dialog_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$dialog" || { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  fail "the dialog stayed open after $1"
+}
+
+# Types a full path into the GTK chooser's location field and accepts it.
+choose_path() {
+  xdotool key --window "$dialog" ctrl+l
+  sleep 0.2
+  xdotool key ctrl+a
+  xdotool type --delay 15 "$1"
+  sleep 0.3
+  xdotool key Return
+  wait_for_dialog_gone "typing $1"
+}
+
+save_as() { press save; wait_for_new_window "Save"; choose_path "$1"; }
+load_from() { press load; wait_for_new_window "Load"; choose_path "$1"; }
+
+same_bytes() { cmp -s "$1" "$2"; }
+
+case "$case_name" in
+  opens)
+    start
+    [[ $(width_of "$panel") -eq 168 && $(height_of "$panel") -eq 104 ]] ||
+      fail "panel client area $(width_of "$panel")x$(height_of "$panel"), not 168x104"
+    xprop -id "$panel" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
+      fail "the panel is not kept above: $(xprop -id "$panel" _NET_WM_STATE)"
+    shoot_panel panel
+    # Each button shows a dark caption on the light button face.
+    for y in 20 52 84; do
+      dark=$(convert "$out/panel.png" -crop 140x12+14+$((y - 6)) -threshold 40% -negate \
+        -format '%[fx:int(mean*w*h)]' info:)
+      [[ "$dark" -gt 30 ]] || fail "no caption on the button at y=$y (panel.png)"
+    done
+    # Escape on the panel leaves the program and the panel alone.
+    xdotool windowactivate --sync "$panel" 2>/dev/null
+    xdotool key Escape
+    sleep 0.5
+    visible_windows | grep -qx "$panel" || fail "Escape on the panel hid it"
+    stop
+    ;;
+
+  scramble)
+    start
+    shoot start
+    press scramble
+    settle
+    shoot scrambled
+    [[ $(pixels_changed start scrambled) -gt 1000 ]] || fail "Scramble did not change the picture"
+    stop
+    start
+    press scramble
+    settle
+    shoot scrambled-again
+    [[ $(pixels_changed scrambled scrambled-again) -eq 0 ]] ||
+      fail "a second run scrambled differently (scrambled.png, scrambled-again.png)"
+    stop
+    ;;
+
+  save_load)
+    start
+    shoot start
+    save_as "$files/solved.zto"
+    same_bytes "$files/solved.zto" "$out/solved.bin" || fail "solved.zto is not the solved position"
+    press scramble
+    settle
+    shoot scrambled
+    # A name without extension gets ".zto" while the Zanto entry is selected.
+    save_as "$files/scrambled"
+    [[ -f "$files/scrambled.zto" ]] || fail "no scrambled.zto: $(ls "$files")"
+    [[ $(stat -c %s "$files/scrambled.zto") -eq 132 ]] || fail "scrambled.zto is not 132 bytes"
+    load_from "$files/solved.zto"
+    settle
+    shoot loaded-solved
+    [[ $(pixels_changed start loaded-solved) -eq 0 ]] || fail "loading solved.zto did not show it"
+    load_from "$files/scrambled.zto"
+    settle
+    shoot loaded-scrambled
+    [[ $(pixels_changed scrambled loaded-scrambled) -eq 0 ]] || fail "loading scrambled.zto did not show it"
+    # Saving onto an existing file replaces it without a question.
+    save_as "$files/solved.zto"
+    same_bytes "$files/solved.zto" "$files/scrambled.zto" || fail "solved.zto was not replaced"
+    [[ $(ls -A "$files" | wc -l) -eq 2 ]] || fail "stray files: $(ls -A "$files")"
+    stop
+    ;;
+
+  cancel)
+    solved_file >"$files/kept.zto"
+    touch -d '2001-01-01' "$files/kept.zto"
+    before=$(stat -c '%Y %i %s' "$files/kept.zto")
+    start
+    press scramble
+    settle
+    shoot scrambled
+    for button in load save; do
+      press "$button"
+      wait_for_new_window "$button"
+      xdotool key --window "$dialog" Escape
+      wait_for_dialog_gone "Escape"
+    done
+    settle
+    shoot after-cancel
+    [[ $(pixels_changed scrambled after-cancel) -eq 0 ]] || fail "a cancelled dialog changed the position"
+    [[ $(stat -c '%Y %i %s' "$files/kept.zto") == "$before" ]] || fail "a cancelled dialog touched kept.zto"
+    [[ $(ls -A "$files") == kept.zto ]] || fail "a cancelled dialog made files: $(ls -A "$files")"
+    stop
+    ;;
+
+  errors)
+    head -c 50 "$out/solved.bin" >"$files/short.zto"
+    start
+    press scramble
+    settle
+    shoot scrambled
+    i=0
+    for path in "$files/missing.zto" "$files/short.zto"; do
+      load_from "$path"
+      wait_for_new_window "loading $path"
+      [[ $(xdotool getwindowname "$dialog") == Vozididudira ]] ||
+        fail "the error box is captioned '$(xdotool getwindowname "$dialog")'"
+      import -window "$dialog" "$out/error-box-$i.png"
+      xdotool key --window "$dialog" Return
+      wait_for_dialog_gone "Return on the error box"
+      i=$((i + 1))
+    done
+    settle
+    shoot after-errors
+    [[ $(pixels_changed scrambled after-errors) -eq 0 ]] || fail "a failed load changed the position"
+    stop
+    ;;
+
+  close)
+    start
+    # Alt+F4 on the panel, and the window manager's close of it, are refused.
+    xdotool windowactivate --sync "$panel" 2>/dev/null
+    xdotool key alt+F4
+    sleep 0.5
+    visible_windows | grep -qx "$panel" || fail "Alt+F4 closed the panel"
+    kill -0 "$program_pid" 2>/dev/null || fail "Alt+F4 on the panel ended the program"
+    # Closing the rendering window ends the program with status 0.
+    xdotool windowactivate --sync "$render" 2>/dev/null
+    xdotool key alt+F4
+    for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$program_pid" 2>/dev/null && fail "closing the rendering window did not end the program"
+    wait "$program_pid"
+    status=$?
+    program_pid=""
+    [[ $status -eq 0 ]] || fail "exit status $status after closing the rendering window"
+    ;;
+
+  save_during_turn)
+    start
+    # A turn takes 12 frames; the save starts well inside them.
+    xdotool mousemove --window "$render" 400 300 click 1 \
+      mousemove --window "$panel" 83 52 click 1
+    wait_for_new_window "Save during a turn"
+    choose_path "$files/during-turn.zto"
+    same_bytes "$files/during-turn.zto" "$out/solved.bin" ||
+      fail "the save during a turn did not write the position before the turn"
+    settle
+    shoot after-turn
+    stop
+    ;;
+
+  *) fail "unknown case" ;;
+esac
+echo "ok: $case_name"
