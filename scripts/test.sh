@@ -11,6 +11,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOZ_SANITIZE=ON -DV
 cmake --build build-asan -j "$jobs"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
+rm -f build/figures.txt build-asan/figures.txt
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$PWD/tests/support/lsan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp"
@@ -22,5 +23,12 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 echo "== Benchmarks"
 scripts/bench.sh build
 
+echo "== Robustness: faults, bad input and long use"
+robustness=0
+ctest --test-dir build --output-on-failure -j "$jobs" -L robustness || robustness=$?
+echo "== Figures"
+tests/robustness/print-figures.sh build build-asan
+
 echo "== Tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE robustness
+exit $robustness
