@@ -1,0 +1,67 @@
+// Window classes and module handles.
+//
+// Provides: GetModuleHandleA, LoadCursorA, RegisterClassA, UnregisterClassA,
+// and the class table the window file reads (LayerFindClass). The predefined
+// class "BUTTON" is always there. Does not provide: class or window extra
+// bytes, icons, menus or cursors other than the default arrow; class names
+// compare without regard to case, as Win32 compares them.
+#include "platform/fltk/LayerClasses.h"
+#include "platform/fltk/LayerFaults.h"
+
+#include <strings.h>
+
+#include <list>
+
+struct LayerModule {};
+struct LayerCursor {};
+
+namespace {
+LayerModule TheModule;
+LayerCursor Arrow;
+
+std::list<LayerClass> RegisteredClasses;  // stable addresses
+ATOM NextAtom = 0xC000;
+
+LayerClass* FindRegistered(LPCSTR name) {
+  for (LayerClass& entry : RegisteredClasses)
+    if (strcasecmp(entry.name.c_str(), name) == 0) return &entry;
+  return nullptr;
+}
+}  // namespace
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) { return moduleName ? nullptr : &TheModule; }
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
+  return !instance && cursorName == IDC_ARROW ? &Arrow : nullptr;
+}
+
+ATOM RegisterClassA(const WNDCLASSA* windowClass) {
+  if (LayerCallFails(LayerCall::RegisterClassA) || !windowClass ||
+      !windowClass->lpszClassName || !windowClass->lpfnWndProc)
+    return 0;
+  if (FindRegistered(windowClass->lpszClassName) || LayerIsPredefinedClass(windowClass->lpszClassName))
+    return 0;
+  RegisteredClasses.push_back({windowClass->lpszClassName, windowClass->lpfnWndProc,
+                               windowClass->style, windowClass->hbrBackground,
+                               windowClass->hInstance, NextAtom++});
+  return RegisteredClasses.back().atom;
+}
+
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
+  if (LayerCallFails(LayerCall::UnregisterClassA) || !className) return FALSE;
+  for (auto entry = RegisteredClasses.begin(); entry != RegisteredClasses.end(); ++entry) {
+    if (strcasecmp(entry->name.c_str(), className) != 0 || entry->instance != instance) continue;
+    if (LayerClassInUse(entry->name)) return FALSE;
+    RegisteredClasses.erase(entry);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+bool LayerIsPredefinedClass(LPCSTR name) { return strcasecmp(name, "BUTTON") == 0; }
+
+const LayerClass* LayerFindClass(LPCSTR name) {
+  if (!name) return nullptr;
+  if (LayerIsPredefinedClass(name)) return &LayerButtonClass();
+  return FindRegistered(name);
+}

@@ -1,0 +1,20 @@
+// Test hooks: the table of calls made to fail, and the message box spy.
+//
+// Provides: LayerFailCall, LayerClearFaults, LayerCallFails,
+// LayerMessageBoxSpy. Does not provide: anything a running program uses; all
+// of it stays inert unless a test sets it.
+#include "platform/fltk/LayerFaults.h"
+
+#include <array>
+
+namespace {
+std::array<bool, static_cast<size_t>(LayerCall::Count)> FailingCalls{};
+}
+
+LayerMessageBoxHook LayerMessageBoxSpy = nullptr;
+
+void LayerFailCall(LayerCall call) { FailingCalls[static_cast<size_t>(call)] = true; }
+
+void LayerClearFaults() { FailingCalls.fill(false); }
+
+bool LayerCallFails(LayerCall call) { return FailingCalls[static_cast<size_t>(call)]; }

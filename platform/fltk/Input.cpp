@@ -1,0 +1,152 @@
+// Keyboard and mouse: FLTK events of a layer window turned into the posted
+// messages Win32 would post.
+//
+// Provides: LayerTranslateEvent. Mouse buttons become WM_[LMR]BUTTONDOWN/UP
+// with the MK_* state and the client position in lParam; movement becomes
+// WM_MOUSEMOVE, the wheel WM_MOUSEWHEEL; keys become WM_KEYDOWN/UP with
+// virtual-key codes, or WM_SYSKEYDOWN/UP while Alt is held and for F10; an
+// auto-repeat is another key-down with the previous-state bit set. A press
+// activates its window, as a click does on Win32. Does not provide: double
+// clicks, mouse capture (X11 already sends a release to the window that had
+// the press), horizontal wheel, or scan codes that match a PC keyboard.
+#include "platform/fltk/Layer.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <bitset>
+
+namespace {
+std::bitset<256> KeyIsDown;
+
+WPARAM MouseKeyState() {
+  int state = Fl::event_state();
+  WPARAM flags = 0;
+  if (state & FL_BUTTON1) flags |= MK_LBUTTON;
+  if (state & FL_BUTTON3) flags |= MK_RBUTTON;
+  if (state & FL_BUTTON2) flags |= MK_MBUTTON;
+  if (state & FL_SHIFT) flags |= MK_SHIFT;
+  if (state & FL_CTRL) flags |= MK_CONTROL;
+  return flags;
+}
+
+LPARAM ClientPosition() { return MAKELPARAM(Fl::event_x(), Fl::event_y()); }
+
+UINT ButtonMessage(int button, bool down) {
+  switch (button) {
+    case FL_LEFT_MOUSE: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case FL_RIGHT_MOUSE: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case FL_MIDDLE_MOUSE: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+struct KeyPair {
+  int toolkit;
+  WPARAM virtualKey;
+};
+
+constexpr KeyPair NamedKeys[] = {
+    {FL_BackSpace, VK_BACK},   {FL_Tab, VK_TAB},          {FL_Enter, VK_RETURN},
+    {FL_KP_Enter, VK_RETURN},  {FL_Pause, VK_PAUSE},      {FL_Caps_Lock, VK_CAPITAL},
+    {FL_Escape, VK_ESCAPE},    {FL_Page_Up, VK_PRIOR},    {FL_Page_Down, VK_NEXT},
+    {FL_End, VK_END},          {FL_Home, VK_HOME},        {FL_Left, VK_LEFT},
+    {FL_Up, VK_UP},            {FL_Right, VK_RIGHT},      {FL_Down, VK_DOWN},
+    {FL_Print, VK_SNAPSHOT},   {FL_Insert, VK_INSERT},    {FL_Delete, VK_DELETE},
+    {FL_Help, VK_HELP},        {FL_Meta_L, VK_LWIN},      {FL_Meta_R, VK_RWIN},
+    {FL_Menu, VK_APPS},        {FL_Num_Lock, VK_NUMLOCK}, {FL_Scroll_Lock, VK_SCROLL},
+    {FL_Shift_L, VK_SHIFT},    {FL_Shift_R, VK_SHIFT},    {FL_Control_L, VK_CONTROL},
+    {FL_Control_R, VK_CONTROL}, {FL_Alt_L, VK_MENU},      {FL_Alt_R, VK_MENU},
+    {FL_KP + '*', VK_MULTIPLY}, {FL_KP + '+', VK_ADD},    {FL_KP + ',', VK_SEPARATOR},
+    {FL_KP + '-', VK_SUBTRACT}, {FL_KP + '.', VK_DECIMAL}, {FL_KP + '/', VK_DIVIDE},
+    {';', VK_OEM_1},           {'=', VK_OEM_PLUS},        {',', VK_OEM_COMMA},
+    {'-', VK_OEM_MINUS},       {'.', VK_OEM_PERIOD},      {'/', VK_OEM_2},
+    {'`', VK_OEM_3},           {'[', VK_OEM_4},           {'\\', VK_OEM_5},
+    {']', VK_OEM_6},           {'\'', VK_OEM_7},          {' ', VK_SPACE},
+};
+
+// 0 for a key without a virtual-key code.
+WPARAM VirtualKeyOf(int key) {
+  if (key >= 'a' && key <= 'z') return static_cast<WPARAM>(key - 'a' + 'A');
+  if (key >= '0' && key <= '9') return static_cast<WPARAM>(key);
+  if (key >= FL_KP + '0' && key <= FL_KP + '9') return VK_NUMPAD0 + (key - FL_KP - '0');
+  if (key > FL_F && key <= FL_F + 24) return VK_F1 + (key - FL_F - 1);
+  for (const KeyPair& pair : NamedKeys)
+    if (pair.toolkit == key) return pair.virtualKey;
+  return 0;
+}
+
+// lParam of a key message: repeat count 1, the scan code, the Alt bit, the
+// previous-state bit and, for a release, the transition bit.
+LPARAM KeyData(bool down, bool repeat, bool alt) {
+  LPARAM data = 1 | ((Fl::event_original_key() & 0xFF) << 16);
+  if (alt) data |= 1L << 29;
+  if (!down || repeat) data |= 1L << 30;
+  if (!down) data |= 1L << 31;
+  return data;
+}
+
+bool PostKey(HWND window, bool down) {
+  WPARAM key = VirtualKeyOf(Fl::event_key());
+  if (!key) return false;
+  bool repeat = down && KeyIsDown[key];
+  KeyIsDown[key] = down;
+  bool alt = Fl::event_state(FL_ALT) != 0;
+  bool system = alt || key == VK_F10;
+  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  LayerPostMessage(window, message, key, KeyData(down, repeat, alt));
+  return true;
+}
+
+void PostButton(HWND window, bool down) {
+  UINT message = ButtonMessage(Fl::event_button(), down);
+  if (message) LayerPostMessage(window, message, MouseKeyState(), ClientPosition());
+}
+
+void PostWheel(HWND window) {
+  constexpr int WheelDelta = 120;
+  int delta = -Fl::event_dy() * WheelDelta;
+  if (delta == 0) return;
+  LayerPostMessage(window, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyState(), delta),
+                   MAKELPARAM(Fl::event_x_root(), Fl::event_y_root()));
+}
+
+void Activate(HWND window) {
+  if (GetFocus() != window) {
+    SetForegroundWindow(window);
+    SetFocus(window);
+  }
+}
+}  // namespace
+
+bool LayerTranslateEvent(HWND window, int event) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record || (record->style & WS_DISABLED)) return false;
+  switch (event) {
+    case FL_PUSH:
+      Activate(window);
+      PostButton(window, true);
+      return true;
+    case FL_RELEASE:
+      PostButton(window, false);
+      return true;
+    case FL_MOVE:
+    case FL_DRAG:
+      LayerPostMessage(window, WM_MOUSEMOVE, MouseKeyState(), ClientPosition());
+      return true;
+    case FL_MOUSEWHEEL:
+      PostWheel(window);
+      return true;
+    case FL_KEYDOWN:
+    case FL_KEYUP:
+      PostKey(window, event == FL_KEYDOWN);
+      return true;
+    case FL_ENTER:
+    case FL_LEAVE:
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+      return true;  // the window takes the focus and hears the keys itself
+    default:
+      return false;
+  }
+}

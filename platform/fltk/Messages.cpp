@@ -1,0 +1,117 @@
+// The message queue of the program's one thread, and default processing.
+//
+// Provides: PeekMessageA (pumps pending toolkit events, then takes the oldest
+// posted message; WM_QUIT comes once the posted messages are gone, as in
+// Win32), TranslateMessage, DispatchMessageA, SendMessageA (calls the
+// procedure at once), PostMessageA, PostQuitMessage, DefWindowProcA
+// (WM_CLOSE destroys the window, Alt+F4 becomes WM_CLOSE), and the queue side
+// of Layer.h. Does not provide: GetMessage or waiting, message filtering by
+// window or range, thread messages other than WM_QUIT, or keyboard layouts
+// in TranslateMessage (letters are lower case unless taken as typed).
+#include "platform/fltk/Layer.h"
+#include "platform/fltk/ToolkitWindows.h"
+
+#include <FL/Fl.H>
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+std::deque<MSG> Posted;
+bool QuitPending = false;
+int QuitCode = 0;
+
+MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG msg{};
+  msg.hwnd = window;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  return msg;
+}
+
+// The character a key-down types, for the keys whose character does not
+// depend on the layout or on Shift.
+char CharacterOf(WPARAM key) {
+  if (key >= 'A' && key <= 'Z') return static_cast<char>(key - 'A' + 'a');
+  if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_RETURN || key == VK_BACK ||
+      key == VK_TAB || key == VK_ESCAPE)
+    return static_cast<char>(key);
+  return 0;
+}
+
+bool IsAltF4(UINT message, WPARAM wParam, LPARAM lParam) {
+  constexpr LPARAM AltHeld = 1 << 29;
+  return message == WM_SYSKEYDOWN && wParam == VK_F4 && (lParam & AltHeld);
+}
+}  // namespace
+
+void LayerPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Posted.push_back(Message(window, message, wParam, lParam));
+}
+
+void LayerForgetMessagesOf(HWND window) {
+  Posted.erase(std::remove_if(Posted.begin(), Posted.end(),
+                              [window](const MSG& msg) { return msg.hwnd == window; }),
+               Posted.end());
+}
+
+BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeMessage) {
+  LayerPumpEvents();
+  if (LayerEventDepth == 0) Fl::do_widget_deletion();
+  if (!Posted.empty()) {
+    *msg = Posted.front();
+    if (removeMessage & PM_REMOVE) Posted.pop_front();
+    return TRUE;
+  }
+  if (!QuitPending) return FALSE;
+  *msg = Message(nullptr, WM_QUIT, static_cast<WPARAM>(QuitCode), 0);
+  if (removeMessage & PM_REMOVE) QuitPending = false;
+  return TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  char character = CharacterOf(msg->wParam);
+  if (!character) return FALSE;
+  // The character comes next, before anything posted after the key.
+  UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  Posted.push_front(Message(msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam));
+  return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+  if (!msg) return 0;
+  LayerWindow* record = LayerFindWindow(msg->hwnd);
+  if (!record || !record->procedure) return 0;
+  return record->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record || !record->procedure) return 0;
+  return record->procedure(window, message, wParam, lParam);
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window && !LayerFindWindow(window)) return FALSE;
+  LayerPostMessage(window, message, wParam, lParam);
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+  QuitPending = true;
+  QuitCode = exitCode;
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    DestroyWindow(window);
+    return 0;
+  }
+  if (IsAltF4(message, wParam, lParam)) {
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  return 0;
+}

@@ -1,0 +1,100 @@
+// Window-manager hints of top-level layer windows.
+//
+// Provides: LayerApplyWindowManagerHints, LayerRequestActivation. Does not
+// provide: hints for child windows, or any check that the window manager
+// honoured them.
+#include "platform/fltk/WindowManager.h"
+
+#include "platform/fltk/Layer.h"
+
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+
+namespace {
+// The _MOTIF_WM_HINTS record: flags, functions, decorations, input mode,
+// status.
+constexpr long MotifFunctionsFlag = 1, MotifDecorationsFlag = 2;
+constexpr long MotifFunctionResize = 2, MotifFunctionMove = 4;
+constexpr long MotifDecorationBorder = 2, MotifDecorationResize = 4, MotifDecorationTitle = 8;
+constexpr long NetWmStateAdd = 1, SourceApplication = 1;
+
+Atom AtomNamed(const char* name) { return XInternAtom(fl_display, name, False); }
+
+Window NativeOf(HWND window) {
+  Fl_Window* toolkit = LayerToolkitWindow(window);
+  return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
+}
+
+void SendToRoot(Window native, Atom message, long a, long b, long c) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = native;
+  event.xclient.message_type = message;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = a;
+  event.xclient.data.l[1] = b;
+  event.xclient.data.l[2] = c;
+  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+bool PropertyHolds(Window native, Atom property, Atom value) {
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(fl_display, native, property, 0, 64, False, XA_ATOM, &type, &format,
+                         &count, &after, &data) == Success && data && format == 32) {
+    Atom* atoms = reinterpret_cast<Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == value;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+void KeepAbove(Window native) {
+  Atom above = AtomNamed("_NET_WM_STATE_ABOVE");
+  Atom state = AtomNamed("_NET_WM_STATE");
+  // The property covers a window manager that reads it at map time, the
+  // message one that already manages the window.
+  if (!PropertyHolds(native, state, above))
+    XChangeProperty(fl_display, native, state, XA_ATOM, 32, PropModeAppend,
+                    reinterpret_cast<unsigned char*>(&above), 1);
+  SendToRoot(native, AtomNamed("_NET_WM_STATE"), NetWmStateAdd, static_cast<long>(above), 0);
+}
+
+void MakeUtility(Window native) {
+  Atom utility = AtomNamed("_NET_WM_WINDOW_TYPE_UTILITY");
+  XChangeProperty(fl_display, native, AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&utility), 1);
+}
+
+void DropCaptionButtons(Window native, bool resizable) {
+  long hints[5] = {MotifFunctionsFlag | MotifDecorationsFlag,
+                   MotifFunctionMove | (resizable ? MotifFunctionResize : 0),
+                   MotifDecorationBorder | MotifDecorationTitle |
+                       (resizable ? MotifDecorationResize : 0),
+                   0, 0};
+  Atom motif = AtomNamed("_MOTIF_WM_HINTS");
+  XChangeProperty(fl_display, native, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(hints), 5);
+}
+}  // namespace
+
+void LayerApplyWindowManagerHints(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  Window native = NativeOf(window);
+  if (!record || !native) return;
+  if (record->exStyle & WS_EX_TOOLWINDOW) MakeUtility(native);
+  if (!(record->style & WS_SYSMENU)) DropCaptionButtons(native, record->style & WS_THICKFRAME);
+  if (record->exStyle & WS_EX_TOPMOST) KeepAbove(native);
+  XFlush(fl_display);
+}
+
+void LayerRequestActivation(HWND window) {
+  Window native = NativeOf(window);
+  if (!native) return;
+  SendToRoot(native, AtomNamed("_NET_ACTIVE_WINDOW"), SourceApplication, CurrentTime, 0);
+}

@@ -1,0 +1,263 @@
+// Windows: creation, destruction, showing, focus and window data.
+//
+// Provides: CreateWindowExA (top-level windows and "BUTTON" children; the
+// create message with a CREATESTRUCTA is sent before it returns),
+// DestroyWindow, ShowWindow, SetForegroundWindow, SetFocus, GetFocus,
+// GetClientRect, AdjustWindowRectEx (X11 puts no frame inside the window, so
+// the rectangle stays as it is), Set/GetWindowLongPtrA for GWLP_USERDATA,
+// EnableWindow, IsWindowEnabled, IsWindowVisible, and the window table of
+// Layer.h. A top-level window whose class has CS_OWNDC is an OpenGL window,
+// any other an FLTK double-buffered window. Does not provide: owned or
+// child windows other than buttons, other window-long indexes, WM_MOVE,
+// WM_SETFOCUS or WM_KILLFOCUS.
+#include "platform/fltk/Buttons.h"
+#include "platform/fltk/Layer.h"
+#include "platform/fltk/LayerClasses.h"
+#include "platform/fltk/LayerFaults.h"
+#include "platform/fltk/ToolkitWindows.h"
+#include "platform/fltk/WindowManager.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+std::vector<std::unique_ptr<LayerWindow>> LiveWindows;  // in creation order
+HWND FocusWindow = nullptr;
+
+bool IsTopLevel(const LayerWindow& record) { return !(record.style & WS_CHILD); }
+
+Fl_Window* NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y, int w, int h,
+                       LPCSTR title) {
+  if (w == CW_USEDEFAULT) w = 320;
+  if (h == CW_USEDEFAULT) h = 240;
+  bool placed = x != CW_USEDEFAULT;
+  if (!placed) x = y = 0;
+  Fl_Window* toolkit;
+  if (windowClass.style & CS_OWNDC)
+    toolkit = new LayerGlWindow(window, placed, x, y, w, h, title);
+  else
+    toolkit = new LayerFrameWindow(window, placed, x, y, w, h, title);
+  toolkit->end();
+  toolkit->xclass(windowClass.name.c_str());
+  if (window->style & WS_THICKFRAME)
+    toolkit->resizable(toolkit);
+  else
+    toolkit->size_range(w, h, w, h);
+  if (windowClass.background == reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))
+    toolkit->color(FL_BACKGROUND_COLOR);
+  return toolkit;
+}
+
+bool BuildWidget(LayerWindow& record, const LayerClass& windowClass, int x, int y, int w, int h,
+                 LPCSTR title) {
+  HWND window = &record;
+  if (!IsTopLevel(record)) {
+    Fl_Window* parent = LayerToolkitWindow(record.parent);
+    if (!parent || !LayerIsPredefinedClass(windowClass.name.c_str())) return false;
+    record.widget = LayerNewButton(window, parent, x, y, w, h, title);
+    return true;
+  }
+  record.widget = NewTopLevel(window, windowClass, x, y, w, h, title);
+  return true;
+}
+
+void DeleteWidget(LayerWindow& record) {
+  if (!record.widget) return;
+  if (!IsTopLevel(record) && record.widget->parent()) record.widget->parent()->remove(record.widget);
+  record.widget->hide();
+  Fl::delete_widget(record.widget);
+  record.widget = nullptr;
+  if (LayerEventDepth == 0) Fl::do_widget_deletion();
+}
+
+void Forget(HWND window) {
+  if (FocusWindow == window) FocusWindow = nullptr;
+  LiveWindows.erase(std::remove_if(LiveWindows.begin(), LiveWindows.end(),
+                                   [window](const auto& entry) { return entry.get() == window; }),
+                    LiveWindows.end());
+}
+
+void DestroyTree(HWND window) {
+  SendMessageA(window, WM_DESTROY, 0, 0);
+  std::vector<HWND> children;
+  for (const auto& entry : LiveWindows)
+    if (entry->parent == window) children.push_back(entry.get());
+  for (HWND child : children) DestroyTree(child);
+  LayerForgetMessagesOf(window);
+  LayerDropDeviceContext(window);
+  DeleteWidget(*window);
+  Forget(window);
+}
+
+Window NativeWindow(HWND window) {
+  Fl_Window* toolkit = LayerToolkitWindow(window);
+  return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
+}
+
+bool Viewable(Window native) {
+  XWindowAttributes attributes;
+  return native && XGetWindowAttributes(fl_display, native, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+void ShowTopLevel(HWND window, Fl_Window* toolkit) {
+  bool wasShown = toolkit->shown() && toolkit->visible();
+  LayerPrepareNativeWindow(window);
+  toolkit->show();
+  LayerApplyWindowManagerHints(window);
+  LayerRebindCurrentContext(window);
+  if (wasShown) return;
+  toolkit->wait_for_expose();
+  SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(toolkit->w(), toolkit->h()));
+}
+}  // namespace
+
+LayerWindow* LayerFindWindow(HWND window) {
+  for (const auto& entry : LiveWindows)
+    if (entry.get() == window) return entry.get();
+  return nullptr;
+}
+
+Fl_Window* LayerToolkitWindow(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  return record && IsTopLevel(*record) && record->widget ? record->widget->as_window() : nullptr;
+}
+
+std::vector<HWND> LayerTopLevelWindows() {
+  std::vector<HWND> windows;
+  for (const auto& entry : LiveWindows)
+    if (IsTopLevel(*entry)) windows.push_back(entry.get());
+  return windows;
+}
+
+bool LayerClassInUse(const std::string& className) {
+  return std::any_of(LiveWindows.begin(), LiveWindows.end(),
+                     [&](const auto& entry) { return entry->className == className; });
+}
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param) {
+  const LayerClass* windowClass = LayerFindClass(className);
+  if (LayerCallFails(LayerCall::CreateWindowExA) || !windowClass || !LayerDisplayAvailable())
+    return nullptr;
+  if ((style & WS_CHILD) && !LayerFindWindow(parent)) return nullptr;
+  auto record = std::make_unique<LayerWindow>();
+  record->className = windowClass->name;
+  record->procedure = windowClass->procedure;
+  record->classStyle = windowClass->style;
+  record->style = style & ~WS_VISIBLE;
+  record->exStyle = exStyle;
+  record->parent = parent;
+  record->controlId = static_cast<int>(reinterpret_cast<intptr_t>(menu));
+  HWND window = record.get();
+  if (!BuildWidget(*record, *windowClass, x, y, width, height, windowName)) return nullptr;
+  if ((style & WS_CHILD) && !(style & WS_VISIBLE)) record->widget->hide();
+  LiveWindows.push_back(std::move(record));
+
+  CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x,
+                       static_cast<LONG>(style), windowName, className, exStyle};
+  if (SendMessageA(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    DestroyTree(window);
+    return nullptr;
+  }
+  if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+BOOL DestroyWindow(HWND window) {
+  if (LayerCallFails(LayerCall::DestroyWindow) || !LayerFindWindow(window)) return FALSE;
+  DestroyTree(window);
+  return TRUE;
+}
+
+BOOL ShowWindow(HWND window, int command) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record || !record->widget) return FALSE;
+  BOOL wasVisible = IsWindowVisible(window);
+  Fl_Window* toolkit = LayerToolkitWindow(window);
+  if (command == SW_HIDE) {
+    record->widget->hide();
+    if (toolkit) LayerRebindCurrentContext(window);
+  } else if (toolkit) {
+    ShowTopLevel(window, toolkit);
+  } else {
+    record->widget->show();
+  }
+  return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  return record && record->widget && record->widget->visible_r();
+}
+
+BOOL SetForegroundWindow(HWND window) {
+  Window native = NativeWindow(window);
+  if (!native) return FALSE;
+  LayerRequestActivation(window);
+  XRaiseWindow(fl_display, native);
+  XFlush(fl_display);
+  return TRUE;
+}
+
+HWND SetFocus(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record || !record->widget) return nullptr;
+  HWND previous = FocusWindow;
+  FocusWindow = window;
+  Fl::focus(record->widget);
+  HWND topLevel = IsTopLevel(*record) ? window : record->parent;
+  Window native = NativeWindow(topLevel);
+  if (Viewable(native)) {
+    XSetInputFocus(fl_display, native, RevertToParent, CurrentTime);
+    XFlush(fl_display);
+  }
+  return previous;
+}
+
+HWND GetFocus() { return FocusWindow; }
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record || !record->widget || !rect) return FALSE;
+  *rect = {0, 0, record->widget->w(), record->widget->h()};
+  return TRUE;
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr; }
+
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record || index != GWLP_USERDATA) return 0;
+  LONG_PTR previous = record->userData;
+  record->userData = value;
+  return previous;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND window, int index) {
+  LayerWindow* record = LayerFindWindow(window);
+  return record && index == GWLP_USERDATA ? record->userData : 0;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record) return FALSE;
+  BOOL wasDisabled = (record->style & WS_DISABLED) != 0;
+  if (enable) {
+    record->style &= ~WS_DISABLED;
+    if (record->widget) record->widget->activate();
+  } else {
+    record->style |= WS_DISABLED;
+    if (record->widget) record->widget->deactivate();
+  }
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  return record && !(record->style & WS_DISABLED);
+}
