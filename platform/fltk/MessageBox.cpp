@@ -13,6 +13,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +58,8 @@ void RunBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   box.callback(Dismiss);  // Escape and the close box dismiss it too
   box.set_modal();
   box.show();
+  box.wait_for_expose();
+  XSetInputFocus(fl_display, fl_xid(&box), RevertToParent, CurrentTime);
   while (box.shown()) Fl::wait();
 }
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <FL/Fl.H>
 
+#include <type_traits>
+
 int LayerEventDepth = 0;
 
 namespace {
@@ -41,6 +43,11 @@ int LayerTopLevel<ToolkitBase>::handle(int event) {
   int used = ToolkitBase::handle(event);
   ReportState(event);
   if (!used && LayerTranslateEvent(Owner, event)) used = 1;
+  // A frame window's keys go on to FLTK's shortcut handling, so that
+  // Alt+letter reaches the buttons; a GL window keeps its keys, or Escape
+  // would come back as a shortcut that closes it.
+  bool key = event == FL_KEYDOWN || event == FL_KEYUP;
+  if (key && !std::is_same<ToolkitBase, Fl_Gl_Window>::value) used = 0;
   return used;
 }
 

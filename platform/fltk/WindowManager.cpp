@@ -19,7 +19,21 @@ constexpr long MotifFunctionResize = 2, MotifFunctionMove = 4;
 constexpr long MotifDecorationBorder = 2, MotifDecorationResize = 4, MotifDecorationTitle = 8;
 constexpr long NetWmStateAdd = 1, SourceApplication = 1;
 
-Atom AtomNamed(const char* name) { return XInternAtom(fl_display, name, False); }
+// Interning an atom is a round trip, which would send the map request of a
+// window being shown ahead of its hints; so every atom is interned once,
+// before the first window is shown.
+enum AtomIndex { StateAtom, AboveAtom, TypeAtom, UtilityAtom, MotifAtom, ActiveAtom, AtomCount };
+Atom Atoms[AtomCount];
+
+void InternAtoms() {
+  static bool interned = false;
+  if (interned) return;
+  const char* names[AtomCount] = {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE",
+                                  "_NET_WM_WINDOW_TYPE_UTILITY", "_MOTIF_WM_HINTS",
+                                  "_NET_ACTIVE_WINDOW"};
+  XInternAtoms(fl_display, const_cast<char**>(names), AtomCount, False, Atoms);
+  interned = true;
+}
 
 Window NativeOf(HWND window) {
   Fl_Window* toolkit = LayerToolkitWindow(window);
@@ -55,19 +69,19 @@ bool PropertyHolds(Window native, Atom property, Atom value) {
 }
 
 void KeepAbove(Window native) {
-  Atom above = AtomNamed("_NET_WM_STATE_ABOVE");
-  Atom state = AtomNamed("_NET_WM_STATE");
+  Atom above = Atoms[AboveAtom];
+  Atom state = Atoms[StateAtom];
   // The property covers a window manager that reads it at map time, the
   // message one that already manages the window.
   if (!PropertyHolds(native, state, above))
     XChangeProperty(fl_display, native, state, XA_ATOM, 32, PropModeAppend,
                     reinterpret_cast<unsigned char*>(&above), 1);
-  SendToRoot(native, AtomNamed("_NET_WM_STATE"), NetWmStateAdd, static_cast<long>(above), 0);
+  SendToRoot(native, state, NetWmStateAdd, static_cast<long>(above), 0);
 }
 
 void MakeUtility(Window native) {
-  Atom utility = AtomNamed("_NET_WM_WINDOW_TYPE_UTILITY");
-  XChangeProperty(fl_display, native, AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+  Atom utility = Atoms[UtilityAtom];
+  XChangeProperty(fl_display, native, Atoms[TypeAtom], XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<unsigned char*>(&utility), 1);
 }
 
@@ -77,13 +91,16 @@ void DropCaptionButtons(Window native, bool resizable) {
                    MotifDecorationBorder | MotifDecorationTitle |
                        (resizable ? MotifDecorationResize : 0),
                    0, 0};
-  Atom motif = AtomNamed("_MOTIF_WM_HINTS");
+  Atom motif = Atoms[MotifAtom];
   XChangeProperty(fl_display, native, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
 }  // namespace
 
+void LayerPrepareWindowManagerHints() { InternAtoms(); }
+
 void LayerApplyWindowManagerHints(HWND window) {
+  InternAtoms();
   LayerWindow* record = LayerFindWindow(window);
   Window native = NativeOf(window);
   if (!record || !native) return;
@@ -96,5 +113,6 @@ void LayerApplyWindowManagerHints(HWND window) {
 void LayerRequestActivation(HWND window) {
   Window native = NativeOf(window);
   if (!native) return;
-  SendToRoot(native, AtomNamed("_NET_ACTIVE_WINDOW"), SourceApplication, CurrentTime, 0);
+  InternAtoms();
+  SendToRoot(native, Atoms[ActiveAtom], SourceApplication, CurrentTime, 0);
 }

@@ -7,6 +7,10 @@
 
 #include "platform/fltk/Win32Api.h"
 
+// Before a window is shown: makes ready what the hints need, so that they
+// reach the server right behind the window's map request.
+void LayerPrepareWindowManagerHints();
+
 // After every show of a top-level window: WS_EX_TOPMOST keeps it above
 // others (_NET_WM_STATE_ABOVE), WS_EX_TOOLWINDOW makes it a utility window,
 // and a window without WS_SYSMENU gets no close, minimise or maximise box

@@ -21,6 +21,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -103,14 +104,22 @@ bool Viewable(Window native) {
          attributes.map_state == IsViewable;
 }
 
+// A shown window is on the screen once the window manager has mapped it;
+// the wait is bounded in case it never does.
+void WaitUntilViewable(Window native) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!Viewable(native) && std::chrono::steady_clock::now() < deadline) Fl::wait(0.01);
+}
+
 void ShowTopLevel(HWND window, Fl_Window* toolkit) {
   bool wasShown = toolkit->shown() && toolkit->visible();
   LayerPrepareNativeWindow(window);
+  LayerPrepareWindowManagerHints();
   toolkit->show();
   LayerApplyWindowManagerHints(window);
   LayerRebindCurrentContext(window);
   if (wasShown) return;
-  toolkit->wait_for_expose();
+  WaitUntilViewable(NativeWindow(window));
   SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(toolkit->w(), toolkit->h()));
 }
 }  // namespace
@@ -192,7 +201,10 @@ BOOL ShowWindow(HWND window, int command) {
 
 BOOL IsWindowVisible(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
-  return record && record->widget && record->widget->visible_r();
+  if (!record || !record->widget) return FALSE;
+  Fl_Window* toolkit = LayerToolkitWindow(window);
+  if (toolkit) return toolkit->shown() && toolkit->visible();
+  return record->widget->visible_r();
 }
 
 BOOL SetForegroundWindow(HWND window) {
@@ -209,7 +221,8 @@ HWND SetFocus(HWND window) {
   if (!record || !record->widget) return nullptr;
   HWND previous = FocusWindow;
   FocusWindow = window;
-  Fl::focus(record->widget);
+  // A frame window hands the focus on to its first child that takes it.
+  if (!record->widget->take_focus()) Fl::focus(record->widget);
   HWND topLevel = IsTopLevel(*record) ? window : record->parent;
   Window native = NativeWindow(topLevel);
   if (Viewable(native)) {

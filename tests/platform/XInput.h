@@ -1,0 +1,41 @@
+// Real X input and window inspection for tests on an X server: a connection
+// of its own that sends pointer and key events through XTest, as a person at
+// the keyboard would, and reads what the window manager and clients set.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+namespace xinput {
+
+Display* Connection();
+
+// Pointer and buttons (1 left, 2 middle, 3 right), in root coordinates or
+// relative to a window's top left corner.
+void MoveTo(int rootX, int rootY);
+void MoveInto(Window window, int x, int y);
+void Button(int button, bool down);
+void ClickIn(Window window, int x, int y, int button);
+
+// Keys by keysym; modifiers are keysyms held around the key.
+void Key(KeySym key, bool down);
+void Tap(KeySym key, const std::vector<KeySym>& modifiers = {});
+
+// Window facts as the server and window manager see them.
+bool Viewable(Window window);
+Window FocusedWindow();
+std::string TextProperty(Window window, const char* property);
+std::vector<std::string> AtomListProperty(Window window, const char* property);
+std::vector<long> CardinalListProperty(Window window, const char* property, const char* type);
+std::string ClassHint(Window window);  // "instance/class"
+void RootPosition(Window window, int& x, int& y);
+void Size(Window window, int& width, int& height);
+
+// The first top-level client window (searching through window-manager
+// frames) whose WM_NAME is name, or 0.
+Window FindByName(const char* name);
+
+}  // namespace xinput
