@@ -72,6 +72,11 @@ void WaitForNextTick() {
 }
 }  // namespace
 
+bool LayerOffersSwapControl() {
+  if (Control == SwapControl::Unknown) Control = FindSwapControl();
+  return Control != SwapControl::Missing;
+}
+
 void LayerPresent(Window drawable, bool contextIsCurrent) {
   if (Control == SwapControl::Unknown) Control = FindSwapControl();
   if (contextIsCurrent && Control != SwapControl::Missing && !PacedDrawables.count(drawable)) {

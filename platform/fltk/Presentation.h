@@ -12,3 +12,6 @@
 // contextIsCurrent says whether the current context is bound to drawable,
 // which the per-context swap controls need.
 void LayerPresent(Window drawable, bool contextIsCurrent);
+
+// Whether GLX offers swap control on this display.
+bool LayerOffersSwapControl();
