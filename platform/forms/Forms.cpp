@@ -189,6 +189,24 @@ void TForm::Close() {
   if (canClose) ShowWindow(Handle, SW_HIDE);
 }
 
+// The access letter of a caption: the one after a single "&", lower case.
+char AccessKeyOf(const std::string& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&')
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+    ++i;
+  }
+  return '\0';
+}
+
+TBitBtn* TForm::ButtonWithAccessKey(char key) const {
+  const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
+  for (const auto& button : OwnedButtons)
+    if (wanted != '\0' && AccessKeyOf(button->Caption) == wanted) return button.get();
+  return nullptr;
+}
+
 TBitBtn* TForm::ButtonOf(HWND control) const {
   for (const auto& button : OwnedButtons)
     if (button->Handle == control) return button.get();
@@ -201,6 +219,16 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (HIWORD(wParam) == BN_CLICKED) {
         if (TBitBtn* button = ButtonOf(reinterpret_cast<HWND>(lParam))) button->Click();
         return 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      // Alt+letter reaches the form as the key of a window menu, which it
+      // has not: the letter presses the button that it marks.
+      if ((wParam & 0xFFF0) == SC_KEYMENU) {
+        if (TBitBtn* button = ButtonWithAccessKey(static_cast<char>(lParam))) {
+          button->Click();
+          return 0;
+        }
       }
       break;
     case WM_CLOSE:

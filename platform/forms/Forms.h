@@ -164,6 +164,7 @@ class TForm : public TComponent {
   template <class TDialog>
   void CreateDialogs(const std::vector<TDialogDescription<TDialog>>& descriptions);
   TBitBtn* ButtonOf(HWND control) const;
+  TBitBtn* ButtonWithAccessKey(char key) const;
 
   HFONT Font = nullptr;
   std::vector<std::unique_ptr<TBitBtn>> OwnedButtons;
@@ -188,6 +189,7 @@ extern TApplication Application;
 
 // The text and title rules of the error box, on their own.
 std::string ExceptionBoxText(const std::string& message);
+char AccessKeyOf(const std::string& caption);
 std::string TitleFromProgramFileName(const std::string& path);
 
 // The Win32 filter "Name\0pattern\0...\0\0" of a "Name|pattern|..." filter.

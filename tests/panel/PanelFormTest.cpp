@@ -114,6 +114,17 @@ TEST_F(PanelFormTest, ScrambleChangesThePositionAtOnce) {
   EXPECT_NE(Stickers, SolvedPosition());
 }
 
+TEST_F(PanelFormTest, AltAndTheAccessLetterPressesItsButton) {
+  SendMessageA(frmMain->Handle, WM_SYSCOMMAND, SC_KEYMENU, 'x');
+  EXPECT_EQ(Stickers, SolvedPosition());
+  SendMessageA(frmMain->Handle, WM_SYSCOMMAND, SC_KEYMENU, 'R');
+  EXPECT_NE(Stickers, SolvedPosition());
+  fake::DialogAnswers = {{false, "", 0}};
+  SendMessageA(frmMain->Handle, WM_SYSCOMMAND, SC_KEYMENU, 'l');
+  ASSERT_EQ(fake::DialogRequests.size(), 1u);
+  EXPECT_FALSE(fake::DialogRequests[0].Saving);
+}
+
 TEST_F(PanelFormTest, SaveAndLoadGoThroughTheDialogsWhichRememberTheChoice) {
   const std::string path = Folder + "/position.zto";
   Scramble(5);
@@ -191,6 +202,14 @@ TEST(FormLibraryTest, TheApplicationTitleComesFromTheProgramFileName) {
                {"relative", "relative"},
                {"/x/.hidden", ""}};
   for (const auto& c : cases) EXPECT_EQ(TitleFromProgramFileName(c.Path), c.Title) << c.Path;
+}
+
+TEST(FormLibraryTest, TheAccessLetterFollowsASingleAmpersand) {
+  EXPECT_EQ(AccessKeyOf("&Load Position"), 'l');
+  EXPECT_EQ(AccessKeyOf("Sc&ramble"), 'r');
+  EXPECT_EQ(AccessKeyOf("Fish && &Chips"), 'c');
+  EXPECT_EQ(AccessKeyOf("None"), '\0');
+  EXPECT_EQ(AccessKeyOf("Trailing&"), '\0');
 }
 
 TEST(FormLibraryTest, TheErrorTextEndsWithAFullStop) {
