@@ -200,11 +200,15 @@ char AccessKeyOf(const std::string& caption) {
   return '\0';
 }
 
-TBitBtn* TForm::ButtonWithAccessKey(char key) const {
+bool TForm::PressAccessKey(char key) {
   const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
-  for (const auto& button : OwnedButtons)
-    if (wanted != '\0' && AccessKeyOf(button->Caption) == wanted) return button.get();
-  return nullptr;
+  for (const auto& button : OwnedButtons) {
+    if (wanted != '\0' && AccessKeyOf(button->Caption) == wanted) {
+      button->Click();
+      return true;
+    }
+  }
+  return false;
 }
 
 TBitBtn* TForm::ButtonOf(HWND control) const {
@@ -221,15 +225,14 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    // Alt+letter presses the button whose caption marks the letter. It comes
+    // as a character of its own while the form has the keyboard, and as the
+    // key of a window menu (which the form has not) while a button has it.
+    case WM_SYSCHAR:
+      if (PressAccessKey(static_cast<char>(wParam))) return 0;
+      break;
     case WM_SYSCOMMAND:
-      // Alt+letter reaches the form as the key of a window menu, which it
-      // has not: the letter presses the button that it marks.
-      if ((wParam & 0xFFF0) == SC_KEYMENU) {
-        if (TBitBtn* button = ButtonWithAccessKey(static_cast<char>(lParam))) {
-          button->Click();
-          return 0;
-        }
-      }
+      if ((wParam & 0xFFF0) == SC_KEYMENU && PressAccessKey(static_cast<char>(lParam))) return 0;
       break;
     case WM_CLOSE:
       Close();

@@ -164,7 +164,8 @@ class TForm : public TComponent {
   template <class TDialog>
   void CreateDialogs(const std::vector<TDialogDescription<TDialog>>& descriptions);
   TBitBtn* ButtonOf(HWND control) const;
-  TBitBtn* ButtonWithAccessKey(char key) const;
+  // Clicks the button whose access letter is key; false when there is none.
+  bool PressAccessKey(char key);
 
   HFONT Font = nullptr;
   std::vector<std::unique_ptr<TBitBtn>> OwnedButtons;
