@@ -30,7 +30,8 @@ solved_file() {
 }
 solved_file >"$out/solved.bin"
 
-visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort; }
+# Top-level windows with a title (the window manager's frames have none).
+visible_windows() { xdotool search --onlyvisible --name '.+' 2>/dev/null | sort; }
 width_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p'; }
 height_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^HEIGHT=//p'; }
 
@@ -49,8 +50,8 @@ start() {
   done
   [[ -n "$render" ]] || fail "no rendering window"
   [[ -n "$panel" ]] || fail "no control panel"
-  known="$(printf '%s\n%s\n' "$render" "$panel" | sort)"
   sleep 1  # the first frames
+  known="$(visible_windows)"
 }
 
 stop() {
@@ -92,7 +93,7 @@ wait_for_new_window() {
 
 wait_for_dialog_gone() {
   for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$dialog" || { sleep 0.3; return 0; }
+    visible_windows | grep -qx "$dialog" || { sleep 0.3; return 0; }
     sleep 0.1
   done
   fail "the dialog stayed open after $1"
@@ -100,7 +101,7 @@ wait_for_dialog_gone() {
 
 # Types a full path into the GTK chooser's location field and accepts it.
 choose_path() {
-  xdotool key --window "$dialog" ctrl+l
+  xdotool key ctrl+l
   sleep 0.2
   xdotool key ctrl+a
   xdotool type --delay 15 "$1"
@@ -191,7 +192,7 @@ case "$case_name" in
     for button in load save; do
       press "$button"
       wait_for_new_window "$button"
-      xdotool key --window "$dialog" Escape
+      xdotool key Escape
       wait_for_dialog_gone "Escape"
     done
     settle
@@ -215,7 +216,7 @@ case "$case_name" in
       [[ $(xdotool getwindowname "$dialog") == Vozididudira ]] ||
         fail "the error box is captioned '$(xdotool getwindowname "$dialog")'"
       import -window "$dialog" "$out/error-box-$i.png"
-      xdotool key --window "$dialog" Return
+      xdotool key Return
       wait_for_dialog_gone "Return on the error box"
       i=$((i + 1))
     done
