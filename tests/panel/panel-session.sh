@@ -56,7 +56,10 @@ start() {
 
 stop() {
   kill -0 "$program_pid" 2>/dev/null || fail "the program is gone"
-  xdotool mousemove --window "$render" 400 300 keydown Escape sleep 0.3 keyup Escape
+  xdotool windowactivate --sync "$render" 2>/dev/null
+  xdotool keydown Escape sleep 0.3 keyup Escape
+  for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null && fail "Escape on the rendering window did not end the program"
   wait "$program_pid"
   local status=$?
   program_pid=""
