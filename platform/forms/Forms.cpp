@@ -116,6 +116,7 @@ TForm::~TForm() {
     SetWindowLongPtrA(Handle, GWLP_USERDATA, 0);
     DestroyWindow(Handle);
   }
+  if (Font != nullptr) DeleteObject(Font);
 }
 
 void TForm::LoadFromDescription(const TFormDescription& description) {

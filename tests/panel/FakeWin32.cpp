@@ -153,6 +153,10 @@ HFONT CreateFontA(int height, int, int, int, int weight, DWORD, DWORD, DWORD, DW
   return reinterpret_cast<HFONT>(Fonts.back().get());
 }
 
+BOOL DeleteObject(HGDIOBJ) {
+  return TRUE;
+}
+
 BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
   return AnswerDialog(request, false);
 }
