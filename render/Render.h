@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "puzzle/Puzzle.h"
+
 // View state, written by the input handling.
 extern float ViewAngleX;  // degrees about x
 extern float ViewAngleY;  // degrees about y
@@ -27,10 +29,18 @@ extern void (*OnFacePicked)();
 // triangle i (0..24) of a face.
 extern const int StickerOfTriangle[25];
 
+// A sticker byte that is no colour index (outside 1..12, which only a foreign
+// position file brings in) is drawn in this grey.
+constexpr TColour UnknownStickerColour{128, 128, 128};
+
 // The turn in progress: TurnDegreesLeft is 0 when idle, else the signed
 // degrees still to show (+ counter-clockwise seen from outside the face).
 extern int32_t ActiveTurnFace;
 extern int32_t TurnDegreesLeft;
+
+// The hit count that the last PickFace's selection pass reported: negative
+// if its selection buffer overflowed, which the names drawn rule out.
+extern int32_t PickHitCount;
 
 void DrawScene();
 void PickFace(int32_t x, int32_t y, uint32_t buttonState);

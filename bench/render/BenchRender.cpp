@@ -1,0 +1,199 @@
+// Figures for one frame and one pick on the offscreen 800 x 600 context:
+// DrawScene, the same GL calls issued by a bare loop from vertex data
+// prepared beforehand, an empty frame (clear only), and PickFace. Every
+// iteration waits for GL to finish, so the rasteriser's work is counted.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "mesh/Mesh.h"
+#include "platform/GL.h"
+#include "puzzle/Puzzle.h"
+#include "render/Render.h"
+#include "tests/support/OffscreenGL.h"
+
+namespace {
+
+struct TBareTriangle {
+  float Colour[3];
+  float Vertices[9];
+};
+
+struct TBareSegment {
+  float Vertices[6];
+};
+
+// The frame's primitives in drawing order: per face its 25 triangles, then
+// its outline segments; then the axes.
+struct TBareFace {
+  std::vector<TBareTriangle> Triangles;
+  std::vector<TBareSegment> Outlines;
+};
+std::vector<TBareFace> BareFaces;
+
+TBareTriangle BareTriangle(const TMeshTriangle& t, uint8_t sticker) {
+  const TColour c = sticker >= 1 && sticker <= FaceCount ? FaceColours[sticker - 1]
+                                                         : UnknownStickerColour;
+  return {{c.Red / 255.0f, c.Green / 255.0f, c.Blue / 255.0f},
+          {t.V1.X, t.V1.Y, t.V1.Z, t.V2.X, t.V2.Y, t.V2.Z, t.V3.X, t.V3.Y, t.V3.Z}};
+}
+
+void PrepareBareFrame() {
+  constexpr double outlineScale = 1.005;
+  for (int face = 1; face <= FaceCount; ++face) {
+    TBareFace bare;
+    const auto& triangles = FaceTriangles[face];
+    for (int i = 0; i < OwnTriangleCount; i += 5)
+      bare.Triangles.push_back(BareTriangle(*triangles[i], Stickers[StickerIndex(face, 11)]));
+    for (int i = 1; i < OwnTriangleCount; ++i)
+      if (i % 5 != 0)
+        bare.Triangles.push_back(
+            BareTriangle(*triangles[i], Stickers[StickerIndex(face, StickerOfTriangle[i])]));
+    for (size_t i = 22; i < triangles.size(); ++i) {
+      const TVertex& a = triangles[i]->V1;
+      const TVertex& b = triangles[i]->V2;
+      bare.Outlines.push_back({{float(a.X * outlineScale), float(a.Y * outlineScale),
+                                float(a.Z * outlineScale), float(b.X * outlineScale),
+                                float(b.Y * outlineScale), float(b.Z * outlineScale)}});
+    }
+    BareFaces.push_back(bare);
+  }
+}
+
+void DrawBareFrame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(0, 0, -18, 0, 0, 0, 1, 0, 0);
+  glRotatef(0.0f, 1, 0, 0);
+  glRotatef(0.0f, 0, 1, 0);
+  glScaled(1.0, 1.0, 1.0);
+  for (const TBareFace& face : BareFaces) {
+    for (const TBareTriangle& t : face.Triangles) {
+      glColor3f(t.Colour[0], t.Colour[1], t.Colour[2]);
+      glBegin(GL_TRIANGLES);
+      glVertex3f(t.Vertices[0], t.Vertices[1], t.Vertices[2]);
+      glVertex3f(t.Vertices[3], t.Vertices[4], t.Vertices[5]);
+      glVertex3f(t.Vertices[6], t.Vertices[7], t.Vertices[8]);
+      glEnd();
+    }
+    for (const TBareSegment& s : face.Outlines) {
+      glColor3f(0, 0, 0);
+      glBegin(GL_LINE_STRIP);
+      glVertex3f(s.Vertices[0], s.Vertices[1], s.Vertices[2]);
+      glVertex3f(s.Vertices[3], s.Vertices[4], s.Vertices[5]);
+      glEnd();
+    }
+  }
+  glColor3f(1, 1, 1);
+  glBegin(GL_LINES);
+  glVertex3f(-7, 0, 0);
+  glVertex3f(7, 0, 0);
+  glVertex3f(0, -7, 0);
+  glVertex3f(0, 7, 0);
+  glVertex3f(0, 0, -7);
+  glVertex3f(0, 0, 7);
+  glEnd();
+  glFlush();
+}
+
+void BM_DrawScene(benchmark::State& state) {
+  SpinStep = 0.0f;
+  for (auto _ : state) {
+    DrawScene();
+    glFinish();
+  }
+}
+
+void BM_DrawSceneSpinning(benchmark::State& state) {
+  SpinStep = 0.01f;
+  for (auto _ : state) {
+    DrawScene();
+    glFinish();
+  }
+  SpinStep = 0.0f;
+}
+
+void BM_BareLoop(benchmark::State& state) {
+  for (auto _ : state) {
+    DrawBareFrame();
+    glFinish();
+  }
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
+    glFinish();
+  }
+}
+
+// A press on face 7's centre, which hits and starts a turn; the turn is
+// dropped again so that every pick finds the puzzle idle.
+void BM_PickFace(benchmark::State& state) {
+  for (auto _ : state) {
+    PickFace(400, 300, 1);
+    TurnDegreesLeft = 0;
+    glFinish();
+  }
+}
+
+BENCHMARK(BM_DrawScene)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawSceneSpinning)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickFace)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's real time per iteration, in microseconds.
+class TRecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> Microseconds;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      Microseconds[run.benchmark_name()] =
+          run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void PrintGoals(const std::map<std::string, double>& us) {
+  const double scene = us.at("BM_DrawScene"), bare = us.at("BM_BareLoop");
+  const double empty = us.at("BM_EmptyFrame"), pick = us.at("BM_PickFace");
+  const double spinning = us.at("BM_DrawSceneSpinning");
+  std::printf("DrawScene / bare loop:          %.3f (goal at most 1.1: %s)\n", scene / bare,
+              scene / bare <= 1.1 ? "met" : "NOT met");
+  std::printf("DrawScene spinning / bare loop: %.3f\n", spinning / bare);
+  std::printf("DrawScene / empty frame:        %.3f\n", scene / empty);
+  std::printf("PickFace:                       %.1f us (goal under 1000 us: %s)\n", pick,
+              pick < 1000 ? "met" : "NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  if (!OpenOffscreenGL(800, 600, error)) {
+    std::fprintf(stderr, "no offscreen OpenGL context: %s\n", error.c_str());
+    return 1;
+  }
+  ApplyWindowProjection(800, 600);
+  ApplyWindowGLState();
+  BuildMesh();
+  ResetStickers();
+  PrepareBareFrame();
+  std::printf("offscreen context: %s, %s\n", OffscreenGLKind(),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+  benchmark::Initialize(&argc, argv);
+  TRecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (reporter.Microseconds.size() == 5) PrintGoals(reporter.Microseconds);
+  benchmark::Shutdown();
+  CloseOffscreenGL();
+  return 0;
+}

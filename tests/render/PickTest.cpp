@@ -1,0 +1,178 @@
+#include <cmath>
+
+#include "platform/GL.h"
+#include "render/Render.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+constexpr int CentreX = 400;
+constexpr int CentreY = 300;
+constexpr double Pi = 3.14159265358979323846;
+constexpr uint32_t LeftButton = 1;
+constexpr int MostHitRecords = 12 * 21;  // a record closes only at a name load
+
+int FacePickedCalls = 0;
+int32_t DegreesLeftWhenPicked = -1;
+
+void RecordFacePicked() {
+  ++FacePickedCalls;
+  DegreesLeftWhenPicked = TurnDegreesLeft;
+}
+
+class PickTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    FacePickedCalls = 0;
+    DegreesLeftWhenPicked = -1;
+    OnFacePicked = RecordFacePicked;
+  }
+
+  // The face a left press at client (x, y) turns, 0 for none; the turn it
+  // starts is dropped so that the next pick can follow.
+  static int PickedFace(int x, int y) {
+    ActiveTurnFace = 0;
+    PickFace(x, y, LeftButton);
+    EXPECT_GE(PickHitCount, 0);
+    EXPECT_LE(PickHitCount, MostHitRecords);
+    const int face = TurnDegreesLeft != 0 ? ActiveTurnFace : 0;
+    TurnDegreesLeft = 0;
+    return face;
+  }
+};
+
+TEST_F(PickTest, PressOnTheCentreAtTheStartTurnsFace7AndEndsTheDrag) {
+  PickFace(CentreX, CentreY, LeftButton);
+  EXPECT_EQ(ActiveTurnFace, 7);
+  EXPECT_EQ(TurnDegreesLeft, 72);
+  EXPECT_EQ(FacePickedCalls, 1);
+  EXPECT_EQ(DegreesLeftWhenPicked, 0) << "the drag ends before the turn starts";
+  EXPECT_FALSE(PickMode);
+}
+
+TEST_F(PickTest, WorksWithoutAFacePickedHandler) {
+  OnFacePicked = nullptr;
+  PickFace(CentreX, CentreY, 2);
+  EXPECT_EQ(ActiveTurnFace, 7);
+  EXPECT_EQ(TurnDegreesLeft, -72);
+}
+
+// Seen head-on, the line of sight through a centre also crosses the centre of
+// the opposite face, and the higher number wins.
+TEST_F(PickTest, AFrontFaceOf7To12IsChosenItselfAndOf1To6ItsOpposite) {
+  const int chosen[FaceCount + 1] = {0, 7, 11, 12, 8, 9, 10, 7, 8, 9, 10, 11, 12};
+  for (int face = 1; face <= FaceCount; ++face) {
+    LookAtFace(face);
+    EXPECT_EQ(PickedFace(CentreX, CentreY), chosen[face]) << "face " << face << " in front";
+  }
+}
+
+TEST_F(PickTest, PressOnARingStickerOrTheBackgroundOrAnAxisPicksNothing) {
+  const TFrame frame = DrawFrame();
+  std::vector<std::pair<int, int>> presses = {{20, 20}, {780, 580}, {CentreX + 250, CentreY - 250}};
+  // The axis above the solid.
+  for (int x = CentreX - 2; x <= CentreX + 1; ++x)
+    if (frame.At(x, 60) == White) presses.push_back({x, 60});
+  // Face 7's ring, behind which lies face 1's ring.
+  for (int angle = 0; angle < 360; angle += 15) {
+    const double a = angle * Pi / 180;
+    const int x = CentreX + static_cast<int>(std::lround(55 * std::cos(a)));
+    const int y = CentreY + static_cast<int>(std::lround(55 * std::sin(a)));
+    if (frame.IsInterior(x, y, 1)) presses.push_back({x, y});
+  }
+  ASSERT_GT(presses.size(), 20u);
+  for (const auto& [x, y] : presses) EXPECT_EQ(PickedFace(x, y), 0) << "at " << x << ", " << y;
+  EXPECT_EQ(FacePickedCalls, 0) << "the drag goes on";
+  EXPECT_EQ(ActiveTurnFace, 0);
+}
+
+// The pick lands on the pixel under the mouse, whatever the viewport: the
+// image is drawn with the centre stickers in their colours and the rings in
+// grey, and every press well inside a centre sticker of 7..12 (which nothing
+// of a higher number lies behind) must pick that face, and every press well
+// inside the background nothing.
+struct TWindowShape {
+  const char* Name;
+  int ClientWidth, ClientHeight, ViewportWidth, ViewportHeight;
+};
+
+class PickRowTest : public PickTest, public ::testing::WithParamInterface<TWindowShape> {};
+
+TEST_P(PickRowTest, PicksTheFaceDrawnUnderTheMouse) {
+  const TWindowShape shape = GetParam();
+  UseWindow(shape.ClientWidth, shape.ClientHeight, shape.ViewportWidth, shape.ViewportHeight);
+  for (int face = 1; face <= FaceCount; ++face)
+    for (int position = 1; position < CentrePosition; ++position)
+      Stickers[StickerIndex(face, position)] = 0;
+  const TFrame frame = DrawFrame();
+  int centrePresses = 0, backgroundPresses = 0;
+  for (int y = 2; y < shape.ClientHeight - 2; y += 3)
+    for (int x = 2; x < shape.ClientWidth - 2; x += 5) {
+      if (!frame.IsInterior(x, y, 2)) continue;
+      int drawn = -1;
+      for (int face = 7; face <= FaceCount; ++face)
+        if (frame.At(x, y) == IndexPixel(face)) drawn = face;
+      if (frame.At(x, y) == Black) {
+        if (backgroundPresses++ % 20 != 0) continue;  // enough of them
+        drawn = 0;
+      }
+      if (drawn < 0) continue;
+      centrePresses += drawn != 0;
+      ASSERT_EQ(PickedFace(x, y), drawn) << shape.Name << " at " << x << ", " << y;
+    }
+  EXPECT_GT(centrePresses, 300);
+  EXPECT_GT(backgroundPresses, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PickRowTest,
+    ::testing::Values(
+        // At start-up the viewport is the outer window size, taller than the
+        // client area below the caption.
+        TWindowShape{"StartUpBelowACaption", 800, 566, 800, 600},
+        TWindowShape{"StartUpWithoutACaption", 800, 600, 800, 600},
+        // After a size message the viewport is the client area.
+        TWindowShape{"ResizedSmaller", 640, 451, 640, 451},
+        TWindowShape{"ResizedLarger", 1000, 700, 1000, 700}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PickTest, AnyPickInAnyViewStaysWithinTheSelectionBuffer) {
+  for (const int face : {7, 1, 3, 10}) {
+    LookAtFace(face);
+    ViewAngleX += 17.0f;
+    for (int y = 100; y < 500; y += 7)
+      for (int x = 200; x < 600; x += 7) PickedFace(x, y);
+  }
+}
+
+TEST_F(PickTest, APickWhileSpinningAdvancesTheSpinByOneStep) {
+  SpinStep = 0.1f;
+  const TVertex rim = FaceTriangles[2][1]->V2;
+  PickedFace(20, 20);
+  const TVertex now = FaceTriangles[2][1]->V2;
+  EXPECT_NEAR(now.X, rim.X, 1e-6);
+  EXPECT_NEAR(now.Y, rim.Y * std::cos(0.1) - rim.Z * std::sin(0.1), 1e-5);
+  EXPECT_NEAR(now.Z, rim.Y * std::sin(0.1) + rim.Z * std::cos(0.1), 1e-5);
+}
+
+// The display projection and render mode are as they were, so the next frame
+// is the same as without the pick.
+TEST_F(PickTest, LeavesTheDisplayStateAsItFoundIt) {
+  const TFrame before = DrawFrame();
+  GLdouble projection[16], after[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  PickedFace(CentreX, CentreY);
+  PickedFace(20, 20);
+  glGetDoublev(GL_PROJECTION_MATRIX, after);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], projection[i]) << i;
+  GLint mode = 0, renderMode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  glGetIntegerv(GL_RENDER_MODE, &renderMode);
+  EXPECT_EQ(mode, GL_MODELVIEW);
+  EXPECT_EQ(renderMode, GL_RENDER);
+  EXPECT_FALSE(PickMode);
+  EXPECT_EQ(DrawFrame().CountDifferences(before), 0);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <cmath>
+
+#include "render/Render.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+constexpr int CentreX = 400;
+constexpr int CentreY = 300;
+
+// The solid stays within this distance of the image centre in every
+// orientation; beyond it only the axes and the background are drawn.
+constexpr double SolidRadius = 175.0;
+
+double FromCentre(int x, int y) { return std::hypot(x + 0.5 - CentreX, y + 0.5 - CentreY); }
+
+using SceneTest = RenderTest;
+
+TEST_F(SceneTest, StartFrameShowsFace7AheadAllInWhite) {
+  const TFrame frame = DrawFrame();
+  EXPECT_EQ(frame.At(CentreX, CentreY), White);
+  EXPECT_EQ(frame.At(CentreX - 1, CentreY - 1), White);
+  // Face 7 covers the disc of 70 pixels around the centre; inside it there is only its
+  // white and the black of the outlines.
+  int white = 0, black = 0, other = 0;
+  for (int y = CentreY - 70; y <= CentreY + 70; ++y)
+    for (int x = CentreX - 70; x <= CentreX + 70; ++x) {
+      if (FromCentre(x, y) > 70) continue;
+      const TRgbPixel p = frame.At(x, y);
+      (p == White ? white : p == Black ? black : other)++;
+    }
+  EXPECT_EQ(other, 0);
+  EXPECT_GT(white, 10 * black);
+}
+
+// Above and below the solid the x axis is the only thing drawn: a white line
+// in the middle column.
+TEST_F(SceneTest, StartFrameShowsTheXAxisVerticallyAboveAndBelowTheSolid) {
+  const TFrame frame = DrawFrame();
+  for (const int y : {CentreY - 270, CentreY - 230, CentreY - 190, CentreY + 190, CentreY + 230,
+                      CentreY + 270}) {
+    int whiteColumns = 0;
+    for (int x = CentreX - 2; x <= CentreX + 1; ++x) whiteColumns += frame.At(x, y) == White;
+    EXPECT_EQ(whiteColumns, 1) << "row " << y;
+    EXPECT_EQ(frame.At(CentreX - 10, y), Black) << "row " << y;
+    EXPECT_EQ(frame.At(CentreX + 10, y), Black) << "row " << y;
+  }
+  // The axis ends 7 units out, short of the top and bottom rows.
+  for (int x = CentreX - 2; x <= CentreX + 1; ++x) {
+    EXPECT_EQ(frame.At(x, 5), Black);
+    EXPECT_EQ(frame.At(x, FrameHeight - 6), Black);
+  }
+}
+
+TEST_F(SceneTest, FramesWithoutSpinAreIdentical) {
+  const TFrame first = DrawFrame();
+  const TFrame second = DrawFrame();
+  EXPECT_EQ(first.CountDifferences(second), 0);
+}
+
+TEST_F(SceneTest, SpinTurnsTheMeshEveryFrameWhileTheAxesStay) {
+  const TFrame still = DrawFrame();
+  const TVertex rim = FaceTriangles[7][1]->V2;
+  SpinStep = 0.1f;
+  for (int frameNumber = 1; frameNumber <= 2; ++frameNumber) {
+    const TFrame spun = DrawFrame();
+    const double a = 0.1 * frameNumber;
+    const TVertex now = FaceTriangles[7][1]->V2;
+    EXPECT_NEAR(now.X, rim.X, 1e-6);
+    EXPECT_NEAR(now.Y, rim.Y * std::cos(a) - rim.Z * std::sin(a), 1e-5);
+    EXPECT_NEAR(now.Z, rim.Y * std::sin(a) + rim.Z * std::cos(a), 1e-5);
+    int insideChanged = 0, outsideChanged = 0;
+    for (int y = 0; y < FrameHeight; ++y)
+      for (int x = 0; x < FrameWidth; ++x) {
+        const bool changed = spun.At(x, y) != still.At(x, y);
+        (FromCentre(x, y) < SolidRadius ? insideChanged : outsideChanged) += changed;
+      }
+    EXPECT_GT(insideChanged, 2000) << "frame " << frameNumber;
+    EXPECT_EQ(outsideChanged, 0) << "frame " << frameNumber;
+  }
+}
+
+// Squared distance from p to segment a-b.
+double SegmentDistance(TScreenPoint p, TScreenPoint a, TScreenPoint b) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y;
+  double t = ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / (dx * dx + dy * dy);
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  return std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy);
+}
+
+struct TScreenTriangle {
+  TScreenPoint A, B, C;
+
+  // Negative inside, the distance to the nearest edge outside; inside, minus
+  // the distance to the nearest edge.
+  double SignedDistance(TScreenPoint p) const {
+    const double edge = std::fmin(SegmentDistance(p, A, B),
+                                  std::fmin(SegmentDistance(p, B, C), SegmentDistance(p, C, A)));
+    auto side = [&](TScreenPoint u, TScreenPoint v) {
+      return (v.X - u.X) * (p.Y - u.Y) - (v.Y - u.Y) * (p.X - u.X);
+    };
+    const double s1 = side(A, B), s2 = side(B, C), s3 = side(C, A);
+    const bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+    return inside ? -edge : edge;
+  }
+};
+
+struct TStickerChange {
+  int Face, Position;
+  uint8_t NewByte;
+};
+
+class StickerChangeTest : public RenderTest, public ::testing::WithParamInterface<TStickerChange> {};
+
+// The changed pixels are those of the sticker's triangles: none further than
+// a pixel outside them, and every one well inside them that no outline
+// covers.
+TEST_P(StickerChangeTest, RedrawsExactlyThePixelsOfThatSticker) {
+  const TStickerChange change = GetParam();
+  LookAtFace(change.Face);
+  const TFrame before = DrawFrame();
+  std::vector<TScreenTriangle> sticker;
+  for (int entry = 0; entry < OwnTriangleCount; ++entry) {
+    if (PositionOfEntry(entry) != change.Position) continue;
+    const TMeshTriangle& t = *FaceTriangles[change.Face][entry];
+    sticker.push_back({Project(t.V1), Project(t.V2), Project(t.V3)});
+  }
+  Stickers[StickerIndex(change.Face, change.Position)] = change.NewByte;
+  const TFrame after = DrawFrame();
+
+  int changed = 0, outside = 0, missed = 0;
+  for (int y = 0; y < FrameHeight; ++y)
+    for (int x = 0; x < FrameWidth; ++x) {
+      double distance = 1e9;
+      for (const TScreenTriangle& t : sticker)
+        distance = std::fmin(distance, t.SignedDistance({x + 0.5, y + 0.5}));
+      const bool isChanged = after.At(x, y) != before.At(x, y);
+      changed += isChanged;
+      outside += isChanged && distance > 1.0;
+      const bool outlined = after.At(x, y) == Black || before.At(x, y) == Black;
+      missed += !isChanged && distance < -1.5 && !outlined;
+    }
+  EXPECT_GT(changed, 100);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(missed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontFaces, StickerChangeTest,
+                         ::testing::Values(TStickerChange{7, 11, 3},   // centre
+                                           TStickerChange{7, 1, 5},    // corner
+                                           TStickerChange{7, 2, 6},    // edge
+                                           TStickerChange{7, 10, 0},   // edge, no colour
+                                           TStickerChange{3, 5, 8},    // corner of 1..6
+                                           TStickerChange{12, 8, 1},   // edge of 7..12
+                                           TStickerChange{1, 11, 200}  // centre, no colour
+                                           ));
+
+class ForeignByteTest : public RenderTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(ForeignByteTest, DrawsAStickerByteThatIsNoColourInGrey) {
+  Stickers[StickerIndex(7, CentrePosition)] = GetParam();
+  const TFrame frame = DrawFrame();
+  EXPECT_EQ(frame.At(CentreX, CentreY), ColourPixel(UnknownStickerColour));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ForeignByteTest, ::testing::Values(0, 13, 128, 255));
+
+TEST_F(SceneTest, LookingAtAFaceShowsItsColourAhead) {
+  for (int face = 1; face <= FaceCount; ++face) {
+    LookAtFace(face);
+    EXPECT_EQ(DrawFrame().At(CentreX, CentreY), IndexPixel(face)) << "face " << face;
+  }
+}
+
+}  // namespace
