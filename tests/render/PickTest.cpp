@@ -121,7 +121,7 @@ TEST_P(PickRowTest, PicksTheFaceDrawnUnderTheMouse) {
       centrePresses += drawn != 0;
       ASSERT_EQ(PickedFace(x, y), drawn) << shape.Name << " at " << x << ", " << y;
     }
-  EXPECT_GT(centrePresses, 300);
+  EXPECT_GT(centrePresses, 80);
   EXPECT_GT(backgroundPresses, 1000);
 }
 

@@ -124,7 +124,54 @@ TScreenPoint RenderTest::Project(const TVertex& v) {
   return {x, OffscreenHeight() - y};
 }
 
-int PositionOfEntry(int entry) { return StickerOfTriangle[entry]; }
+TScreenArea RenderTest::ProjectSticker(int face, int position) {
+  TScreenArea area;
+  for (int entry = 0; entry < OwnTriangleCount; ++entry) {
+    if (PositionOfEntry(entry) != position) continue;
+    const TMeshTriangle& t = *FaceTriangles[face][entry];
+    area.Triangles.push_back({Project(t.V1), Project(t.V2), Project(t.V3)});
+  }
+  return area;
+}
+
+void TScreenArea::Add(const TScreenArea& other) {
+  Triangles.insert(Triangles.end(), other.Triangles.begin(), other.Triangles.end());
+}
+
+namespace {
+
+double SegmentDistance(TScreenPoint p, TScreenPoint a, TScreenPoint b) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y;
+  double t = ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / (dx * dx + dy * dy);
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  return std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy);
+}
+
+double SignedDistance(const TScreenArea::TTriangle& t, TScreenPoint p) {
+  const double edge = std::fmin(SegmentDistance(p, t.A, t.B),
+                                std::fmin(SegmentDistance(p, t.B, t.C), SegmentDistance(p, t.C, t.A)));
+  auto side = [&](TScreenPoint u, TScreenPoint v) {
+    return (v.X - u.X) * (p.Y - u.Y) - (v.Y - u.Y) * (p.X - u.X);
+  };
+  const double s1 = side(t.A, t.B), s2 = side(t.B, t.C), s3 = side(t.C, t.A);
+  const bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+  return inside ? -edge : edge;
+}
+
+}  // namespace
+
+double TScreenArea::SignedDistance(int x, int y) const {
+  double nearest = 1e9;
+  for (const TTriangle& t : Triangles) nearest = std::fmin(nearest, ::SignedDistance(t, {x + 0.5, y + 0.5}));
+  return nearest;
+}
+
+// Each sector k of five own entries: a fifth of the centre, the two halves of
+// corner 2k + 1, the two halves of edge 2k + 2.
+int PositionOfEntry(int entry) {
+  const int sector = entry / 5, part = entry % 5;
+  return part == 0 ? CentrePosition : 2 * sector + (part <= 2 ? 1 : 2);
+}
 
 TOwnEntry OwnEntryOf(const TMeshTriangle* record) {
   for (int face = 1; face <= FaceCount; ++face)

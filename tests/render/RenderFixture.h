@@ -46,6 +46,19 @@ struct TScreenPoint {
   double X, Y;
 };
 
+// Projected triangles: the area on screen that some mesh triangles cover.
+struct TScreenArea {
+  struct TTriangle {
+    TScreenPoint A, B, C;
+  };
+  std::vector<TTriangle> Triangles;
+
+  void Add(const TScreenArea& other);
+  // For the centre of pixel (x, y): the distance to the nearest edge, negative
+  // inside the area.
+  double SignedDistance(int x, int y) const;
+};
+
 constexpr int FrameWidth = 800;
 constexpr int FrameHeight = 600;
 
@@ -68,6 +81,8 @@ class RenderTest : public ::testing::Test {
 
   // Where a model point lands in the last frame drawn.
   static TScreenPoint Project(const TVertex& v);
+  // The triangles of sticker position of face, as the last frame drew them.
+  static TScreenArea ProjectSticker(int face, int position);
 };
 
 // The sticker position (1..11) of own entry `entry` of a face.

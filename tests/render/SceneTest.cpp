@@ -16,20 +16,24 @@ double FromCentre(int x, int y) { return std::hypot(x + 0.5 - CentreX, y + 0.5 -
 
 using SceneTest = RenderTest;
 
+// Every pixel well inside face 7's stickers is white, or black where an
+// outline crosses it.
 TEST_F(SceneTest, StartFrameShowsFace7AheadAllInWhite) {
   const TFrame frame = DrawFrame();
   EXPECT_EQ(frame.At(CentreX, CentreY), White);
   EXPECT_EQ(frame.At(CentreX - 1, CentreY - 1), White);
-  // Face 7 covers the disc of 70 pixels around the centre; inside it there is only its
-  // white and the black of the outlines.
+  TScreenArea face7;
+  for (int position = 1; position <= StickersPerFace; ++position)
+    face7.Add(ProjectSticker(7, position));
   int white = 0, black = 0, other = 0;
-  for (int y = CentreY - 70; y <= CentreY + 70; ++y)
-    for (int x = CentreX - 70; x <= CentreX + 70; ++x) {
-      if (FromCentre(x, y) > 70) continue;
+  for (int y = 0; y < FrameHeight; ++y)
+    for (int x = 0; x < FrameWidth; ++x) {
+      if (face7.SignedDistance(x, y) > -1.5) continue;
       const TRgbPixel p = frame.At(x, y);
       (p == White ? white : p == Black ? black : other)++;
     }
   EXPECT_EQ(other, 0);
+  EXPECT_GT(white, 5000);
   EXPECT_GT(white, 10 * black);
 }
 
@@ -80,31 +84,6 @@ TEST_F(SceneTest, SpinTurnsTheMeshEveryFrameWhileTheAxesStay) {
   }
 }
 
-// Squared distance from p to segment a-b.
-double SegmentDistance(TScreenPoint p, TScreenPoint a, TScreenPoint b) {
-  const double dx = b.X - a.X, dy = b.Y - a.Y;
-  double t = ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / (dx * dx + dy * dy);
-  t = t < 0 ? 0 : t > 1 ? 1 : t;
-  return std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy);
-}
-
-struct TScreenTriangle {
-  TScreenPoint A, B, C;
-
-  // Negative inside, the distance to the nearest edge outside; inside, minus
-  // the distance to the nearest edge.
-  double SignedDistance(TScreenPoint p) const {
-    const double edge = std::fmin(SegmentDistance(p, A, B),
-                                  std::fmin(SegmentDistance(p, B, C), SegmentDistance(p, C, A)));
-    auto side = [&](TScreenPoint u, TScreenPoint v) {
-      return (v.X - u.X) * (p.Y - u.Y) - (v.Y - u.Y) * (p.X - u.X);
-    };
-    const double s1 = side(A, B), s2 = side(B, C), s3 = side(C, A);
-    const bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-    return inside ? -edge : edge;
-  }
-};
-
 struct TStickerChange {
   int Face, Position;
   uint8_t NewByte;
@@ -119,21 +98,14 @@ TEST_P(StickerChangeTest, RedrawsExactlyThePixelsOfThatSticker) {
   const TStickerChange change = GetParam();
   LookAtFace(change.Face);
   const TFrame before = DrawFrame();
-  std::vector<TScreenTriangle> sticker;
-  for (int entry = 0; entry < OwnTriangleCount; ++entry) {
-    if (PositionOfEntry(entry) != change.Position) continue;
-    const TMeshTriangle& t = *FaceTriangles[change.Face][entry];
-    sticker.push_back({Project(t.V1), Project(t.V2), Project(t.V3)});
-  }
+  const TScreenArea sticker = ProjectSticker(change.Face, change.Position);
   Stickers[StickerIndex(change.Face, change.Position)] = change.NewByte;
   const TFrame after = DrawFrame();
 
   int changed = 0, outside = 0, missed = 0;
   for (int y = 0; y < FrameHeight; ++y)
     for (int x = 0; x < FrameWidth; ++x) {
-      double distance = 1e9;
-      for (const TScreenTriangle& t : sticker)
-        distance = std::fmin(distance, t.SignedDistance({x + 0.5, y + 0.5}));
+      const double distance = sticker.SignedDistance(x, y);
       const bool isChanged = after.At(x, y) != before.At(x, y);
       changed += isChanged;
       outside += isChanged && distance > 1.0;

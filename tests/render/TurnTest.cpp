@@ -32,8 +32,9 @@ INSTANTIATE_TEST_SUITE_P(KeyStates, StartTurnTest,
                                            TButtonCase{LeftButton | 16, -72},  // middle
                                            TButtonCase{0, -72}));
 
-TStickerState AfterTurnFace(int face, int times) {
+TStickerState AfterTurnFace(const TStickerState& from, int face, int times) {
   const TStickerState saved = Stickers;
+  Stickers = from;
   TurnFace(static_cast<uint8_t>(face), static_cast<uint8_t>(times));
   const TStickerState turned = Stickers;
   Stickers = saved;
@@ -112,9 +113,9 @@ TEST_P(TurnTimelineTest, LastsTwelveFramesAndCommitsOnTheLast) {
   EXPECT_EQ(TurnDegreesLeft, 0);
   EXPECT_EQ(ActiveTurnFace, turn.Face);
   EXPECT_LT(LargestMoveFromHome(home), 1e-5);
-  EXPECT_EQ(Stickers, AfterTurnFace(turn.Face, turn.Times));
+  EXPECT_EQ(Stickers, AfterTurnFace(before, turn.Face, turn.Times));
   DrawScene();
-  EXPECT_EQ(Stickers, AfterTurnFace(turn.Face, turn.Times)) << "committed once";
+  EXPECT_EQ(Stickers, AfterTurnFace(before, turn.Face, turn.Times)) << "committed once";
 }
 
 INSTANTIATE_TEST_SUITE_P(FacesAndButtons, TurnTimelineTest,
@@ -182,9 +183,7 @@ TEST_P(ResetDuringTurnTest, CommitsTheTurnToTheResetPosition) {
   EXPECT_EQ(Stickers, solved);
   DrawScene();
   EXPECT_EQ(TurnDegreesLeft, 0);
-  EXPECT_EQ(Stickers, AfterTurnFace(turn.Face, turn.Times));
-  ResetStickers();
-  EXPECT_NE(Stickers, AfterTurnFace(turn.Face, turn.Times));
+  EXPECT_EQ(Stickers, AfterTurnFace(solved, turn.Face, turn.Times));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, ResetDuringTurnTest,
@@ -197,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Faces, ResetDuringTurnTest,
 // frame of the committed position.
 TEST_F(RenderTest, TheTwelfthFrameShowsTheCommittedPositionAtHome) {
   for (int i = 0; i < StickerCount; ++i) Stickers[i] = static_cast<uint8_t>(1 + i % FaceCount);
+  const TStickerState position = Stickers;
   const TFrame before = DrawFrame();
   const std::vector<TMeshTriangle> home = OwnTriangles();
   StartTurn(7, LeftButton);
@@ -204,7 +204,7 @@ TEST_F(RenderTest, TheTwelfthFrameShowsTheCommittedPositionAtHome) {
     EXPECT_GT(DrawFrame().CountDifferences(before), 1000) << "frame " << frame;
   const TFrame last = DrawFrame();
   const TStickerState committed = Stickers;
-  EXPECT_EQ(committed, AfterTurnFace(7, 4));
+  EXPECT_EQ(committed, AfterTurnFace(position, 7, 4));
   // The same position drawn on the untouched mesh.
   size_t i = 0;
   for (int face = 1; face <= FaceCount; ++face)

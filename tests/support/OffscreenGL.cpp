@@ -148,7 +148,9 @@ void CloseOffscreenGL() {
   eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (Surface != EGL_NO_SURFACE) eglDestroySurface(Display, Surface);
   if (Context != EGL_NO_CONTEXT) eglDestroyContext(Display, Context);
-  eglTerminate(Display);
+  // The display is left initialised: terminating it unloads Mesa's driver,
+  // whose few leaked allocations could then no longer be told apart from
+  // ours by the leak checker.
   eglReleaseThread();
   Display = EGL_NO_DISPLAY;
   Surface = EGL_NO_SURFACE;
