@@ -4,6 +4,7 @@
 // iteration waits for GL to finish, so the rasteriser's work is counted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -142,21 +143,38 @@ void BM_PickFace(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DrawScene)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawSceneSpinning)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EmptyFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PickFace)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// The least of several repetitions: the other work on the machine only ever
+// adds time, so the minimum is the steadiest figure to compare.
+double Least(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
 
-// Keeps each benchmark's real time per iteration, in microseconds.
+void Configure(benchmark::internal::Benchmark* b) {
+  b->UseRealTime()
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(7)
+      ->ComputeStatistics("min", Least)
+      ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_DrawScene)->Apply(Configure);
+BENCHMARK(BM_DrawSceneSpinning)->Apply(Configure);
+BENCHMARK(BM_BareLoop)->Apply(Configure);
+BENCHMARK(BM_EmptyFrame)->Apply(Configure);
+BENCHMARK(BM_PickFace)->Apply(Configure);
+
+// Keeps each benchmark's least real time per iteration, in microseconds.
 class TRecordingReporter : public benchmark::ConsoleReporter {
  public:
+  TRecordingReporter() : ConsoleReporter(OO_None) {}
+
   std::map<std::string, double> Microseconds;
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      Microseconds[run.benchmark_name()] =
-          run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+        Microseconds[run.run_name.function_name] =
+            run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -165,6 +183,7 @@ void PrintGoals(const std::map<std::string, double>& us) {
   const double scene = us.at("BM_DrawScene"), bare = us.at("BM_BareLoop");
   const double empty = us.at("BM_EmptyFrame"), pick = us.at("BM_PickFace");
   const double spinning = us.at("BM_DrawSceneSpinning");
+  std::printf("\nLeast of 7 repetitions, real time per iteration:\n");
   std::printf("DrawScene / bare loop:          %.3f (goal at most 1.1: %s)\n", scene / bare,
               scene / bare <= 1.1 ? "met" : "NOT met");
   std::printf("DrawScene spinning / bare loop: %.3f\n", spinning / bare);
@@ -189,7 +208,13 @@ int main(int argc, char** argv) {
   std::printf("offscreen context: %s, %s\n", OffscreenGLKind(),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-  benchmark::Initialize(&argc, argv);
+  // The repetitions of the five benchmarks run interleaved, so that a slow
+  // spell of the machine does not fall on one of them only.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   TRecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (reporter.Microseconds.size() == 5) PrintGoals(reporter.Microseconds);

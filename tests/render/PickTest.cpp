@@ -1,4 +1,6 @@
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "platform/GL.h"
 #include "render/Render.h"
@@ -97,6 +99,11 @@ struct TWindowShape {
   int ClientWidth, ClientHeight, ViewportWidth, ViewportHeight;
 };
 
+void PrintTo(const TWindowShape& w, std::ostream* out) {
+  *out << "client " << w.ClientWidth << "x" << w.ClientHeight << ", viewport " << w.ViewportWidth
+       << "x" << w.ViewportHeight;
+}
+
 class PickRowTest : public PickTest, public ::testing::WithParamInterface<TWindowShape> {};
 
 TEST_P(PickRowTest, PicksTheFaceDrawnUnderTheMouse) {
@@ -126,7 +133,7 @@ TEST_P(PickRowTest, PicksTheFaceDrawnUnderTheMouse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, PickRowTest,
+    WindowShapes, PickRowTest,
     ::testing::Values(
         // At start-up the viewport is the outer window size, taller than the
         // client area below the caption.

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "render/Render.h"
 #include "tests/render/RenderFixture.h"
@@ -89,6 +91,10 @@ struct TStickerChange {
   uint8_t NewByte;
 };
 
+void PrintTo(const TStickerChange& c, std::ostream* out) {
+  *out << "face " << c.Face << " position " << c.Position << " to " << int(c.NewByte);
+}
+
 class StickerChangeTest : public RenderTest, public ::testing::WithParamInterface<TStickerChange> {};
 
 // The changed pixels are those of the sticker's triangles: none further than
@@ -125,7 +131,12 @@ INSTANTIATE_TEST_SUITE_P(FrontFaces, StickerChangeTest,
                                            TStickerChange{3, 5, 8},    // corner of 1..6
                                            TStickerChange{12, 8, 1},   // edge of 7..12
                                            TStickerChange{1, 11, 200}  // centre, no colour
-                                           ));
+                                           ),
+                         [](const auto& info) {
+                           const TStickerChange& c = info.param;
+                           return "Face" + std::to_string(c.Face) + "Position" +
+                                  std::to_string(c.Position) + "To" + std::to_string(c.NewByte);
+                         });
 
 class ForeignByteTest : public RenderTest, public ::testing::WithParamInterface<uint8_t> {};
 
@@ -135,7 +146,8 @@ TEST_P(ForeignByteTest, DrawsAStickerByteThatIsNoColourInGrey) {
   EXPECT_EQ(frame.At(CentreX, CentreY), ColourPixel(UnknownStickerColour));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, ForeignByteTest, ::testing::Values(0, 13, 128, 255));
+INSTANTIATE_TEST_SUITE_P(Bytes, ForeignByteTest, ::testing::Values(0, 13, 128, 255),
+                         [](const auto& info) { return "Byte" + std::to_string(info.param); });
 
 TEST_F(SceneTest, LookingAtAFaceShowsItsColourAhead) {
   for (int face = 1; face <= FaceCount; ++face) {

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <map>
+#include <ostream>
+#include <string>
 
 #include "render/Render.h"
 #include "tests/render/RenderFixture.h"
@@ -14,6 +16,10 @@ struct TButtonCase {
   uint32_t ButtonState;
   int32_t Degrees;
 };
+
+void PrintTo(const TButtonCase& c, std::ostream* out) {
+  *out << "key state " << c.ButtonState << " gives " << c.Degrees;
+}
 
 class StartTurnTest : public RenderTest, public ::testing::WithParamInterface<TButtonCase> {};
 
@@ -30,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(KeyStates, StartTurnTest,
                                            TButtonCase{LeftButton | 4, -72},   // Shift
                                            TButtonCase{LeftButton | 8, -72},   // Control
                                            TButtonCase{LeftButton | 16, -72},  // middle
-                                           TButtonCase{0, -72}));
+                                           TButtonCase{0, -72}),
+                         [](const auto& info) {
+                           return "KeyState" + std::to_string(info.param.ButtonState);
+                         });
 
 TStickerState AfterTurnFace(const TStickerState& from, int face, int times) {
   const TStickerState saved = Stickers;
@@ -89,6 +98,14 @@ struct TTurnCase {
   int Times;  // of the committed TurnFace
 };
 
+void PrintTo(const TTurnCase& c, std::ostream* out) {
+  *out << "face " << c.Face << ", key state " << c.ButtonState;
+}
+
+std::string ButtonName(uint32_t buttonState) {
+  return buttonState == LeftButton ? "Left" : "Right";
+}
+
 class TurnTimelineTest : public RenderTest, public ::testing::WithParamInterface<TTurnCase> {};
 
 // Eleven frames show the layer at 6..66 degrees over the old position, the
@@ -126,7 +143,11 @@ INSTANTIATE_TEST_SUITE_P(FacesAndButtons, TurnTimelineTest,
                                            TTurnCase{7, LeftButton, 1, 4},
                                            TTurnCase{7, RightButton, -1, 1},
                                            TTurnCase{9, LeftButton, 1, 4},
-                                           TTurnCase{12, RightButton, -1, 1}));
+                                           TTurnCase{12, RightButton, -1, 1}),
+                         [](const auto& info) {
+                           return "Face" + std::to_string(info.param.Face) +
+                                  ButtonName(info.param.ButtonState);
+                         });
 
 // On every face and in both senses, each sticker of the layer ends up, after
 // the commit, where the animation carried its triangles: a full 72-degree
@@ -170,6 +191,10 @@ struct TResetCase {
   int Times;
 };
 
+void PrintTo(const TResetCase& c, std::ostream* out) {
+  *out << "face " << c.Face << ", key state " << c.ButtonState;
+}
+
 class ResetDuringTurnTest : public RenderTest, public ::testing::WithParamInterface<TResetCase> {};
 
 TEST_P(ResetDuringTurnTest, CommitsTheTurnToTheResetPosition) {
@@ -189,7 +214,11 @@ TEST_P(ResetDuringTurnTest, CommitsTheTurnToTheResetPosition) {
 INSTANTIATE_TEST_SUITE_P(Faces, ResetDuringTurnTest,
                          ::testing::Values(TResetCase{3, LeftButton, 1},
                                            TResetCase{8, RightButton, 1},
-                                           TResetCase{11, LeftButton, 4}));
+                                           TResetCase{11, LeftButton, 4}),
+                         [](const auto& info) {
+                           return "Face" + std::to_string(info.param.Face) +
+                                  ButtonName(info.param.ButtonState);
+                         });
 
 // The frames of a turn of the front face, as seen: the first 11 differ from
 // the frame before the turn only where the layer moved, the twelfth is the
