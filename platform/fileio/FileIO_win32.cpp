@@ -113,8 +113,12 @@ int RuntimeCodeOf(int osError) {
 }
 
 void CheckWritable(const std::string& path) {
-  // A read-only file refuses GENERIC_WRITE; MoveFileExA would refuse it too,
-  // but only after the new file was written.
+  // A read-only file refuses GENERIC_WRITE, and MoveFileExA would refuse it
+  // only after the new file was written. The attribute is asked first, for
+  // file systems that map it to permissions that an administrator bypasses.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    throw EInOutError(ioAccessDenied);
   const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
