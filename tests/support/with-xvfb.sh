@@ -35,8 +35,10 @@ trap cleanup EXIT
 if [[ $wm -eq 1 ]]; then
   openbox --sm-disable >/dev/null 2>&1 &
   wm_pid=$!
+  # Openbox announces itself before it manages windows, and a window mapped
+  # in between stays unmanaged; its client list comes once it is ready.
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q WINDOW && break
     sleep 0.05
   done
 fi
