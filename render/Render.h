@@ -18,7 +18,8 @@ constexpr unsigned RingPickName = 99;
 
 // The height of the rendering window's client area in pixels, which turns a
 // client row into a GL window row for picking. The window code keeps it up
-// to date from its client rectangle and every size message.
+// to date from its client rectangle and every size message; until then it
+// is 600.
 extern int PickClientHeight;
 
 // Called by PickFace when a press hit a face, before the turn starts; the
@@ -44,5 +45,7 @@ extern int32_t PickHitCount;
 
 void DrawScene();
 void PickFace(int32_t x, int32_t y, uint32_t buttonState);
+// Starts a fifth-turn of face (1..12; any other face is ignored): +72 degrees
+// for the left button alone, -72 for any other key state.
 void StartTurn(int32_t face, uint32_t buttonState);
 void AdvanceTurn();

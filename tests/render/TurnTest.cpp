@@ -41,6 +41,16 @@ INSTANTIATE_TEST_SUITE_P(KeyStates, StartTurnTest,
                            return "KeyState" + std::to_string(info.param.ButtonState);
                          });
 
+// A face without a row in the turn tables never starts a turn, so that no
+// commit reads outside them.
+TEST_F(RenderTest, StartTurnIgnoresAFaceOutside1To12) {
+  for (const int face : {0, 13, -1, 99}) {
+    StartTurn(face, LeftButton);
+    EXPECT_EQ(TurnDegreesLeft, 0) << face;
+    EXPECT_EQ(ActiveTurnFace, 0) << face;
+  }
+}
+
 TStickerState AfterTurnFace(const TStickerState& from, int face, int times) {
   const TStickerState saved = Stickers;
   Stickers = from;
