@@ -36,7 +36,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
 }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-  if (LayerCallFails(LayerCall::RegisterClassA) || !windowClass ||
+  if (LayerEnter(LayerCall::RegisterClassA) || !windowClass ||
       !windowClass->lpszClassName || !windowClass->lpfnWndProc)
     return 0;
   if (FindRegistered(windowClass->lpszClassName) || LayerIsPredefinedClass(windowClass->lpszClassName))
@@ -48,7 +48,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-  if (LayerCallFails(LayerCall::UnregisterClassA) || !className) return FALSE;
+  if (LayerEnter(LayerCall::UnregisterClassA) || !className) return FALSE;
   for (auto entry = RegisteredClasses.begin(); entry != RegisteredClasses.end(); ++entry) {
     if (strcasecmp(entry->name.c_str(), className) != 0 || entry->instance != instance) continue;
     if (LayerClassInUse(entry->name)) return FALSE;

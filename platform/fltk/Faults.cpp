@@ -12,9 +12,14 @@ std::array<bool, static_cast<size_t>(LayerCall::Count)> FailingCalls{};
 }
 
 LayerMessageBoxHook LayerMessageBoxSpy = nullptr;
+LayerCallHook LayerCallSpy = nullptr;
+LayerMessageHook LayerMessageSpy = nullptr;
 
 void LayerFailCall(LayerCall call) { FailingCalls[static_cast<size_t>(call)] = true; }
 
 void LayerClearFaults() { FailingCalls.fill(false); }
 
-bool LayerCallFails(LayerCall call) { return FailingCalls[static_cast<size_t>(call)]; }
+bool LayerEnter(LayerCall call) {
+  if (LayerCallSpy) LayerCallSpy(call);
+  return FailingCalls[static_cast<size_t>(call)];
+}

@@ -1,9 +1,10 @@
-// Test hooks of the FLTK layer: make chosen calls fail on purpose, and see
-// message boxes without showing them. Always compiled in; inert until a test
-// sets them.
+// Test hooks of the FLTK layer: make chosen calls fail on purpose, watch the
+// order of calls and messages, and see message boxes without showing them.
+// Always compiled in; inert until a test sets them.
 //
-// Provides: LayerFailCall, LayerClearFaults, LayerCallFails and the message
-// box hook. Does not provide: failures of calls not listed in LayerCall.
+// Provides: LayerFailCall, LayerClearFaults, LayerEnter, and the call,
+// message and message box spies. Does not provide: failures or reports of
+// calls not listed in LayerCall.
 #pragma once
 
 #include "platform/fltk/Win32Api.h"
@@ -21,6 +22,10 @@ enum class LayerCall {
   wglMakeCurrent,         // with a context: making it current
   wglMakeCurrentRelease,  // with a null context: releasing the current one
   wglDeleteContext,
+  ShowWindow,
+  SetForegroundWindow,
+  SetFocus,
+  SwapBuffers,
   Count
 };
 
@@ -29,8 +34,18 @@ enum class LayerCall {
 void LayerFailCall(LayerCall call);
 void LayerClearFaults();
 
-// True when a test has made `call` fail.
-bool LayerCallFails(LayerCall call);
+// Every listed call starts here: reports itself to LayerCallSpy and learns
+// whether a test has made it fail.
+bool LayerEnter(LayerCall call);
+
+// When set, told of every listed call as it starts.
+using LayerCallHook = void (*)(LayerCall call);
+extern LayerCallHook LayerCallSpy;
+
+// When set, told of every message just before a window procedure gets it,
+// sent or dispatched.
+using LayerMessageHook = void (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+extern LayerMessageHook LayerMessageSpy;
 
 // When set, MessageBoxA calls this instead of showing a box, and returns
 // its result.

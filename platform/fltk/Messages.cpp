@@ -9,6 +9,7 @@
 // window or range, thread messages other than WM_QUIT, or keyboard layouts
 // in TranslateMessage (letters are lower case unless taken as typed).
 #include "platform/fltk/Layer.h"
+#include "platform/fltk/LayerFaults.h"
 #include "platform/fltk/ToolkitWindows.h"
 
 #include <FL/Fl.H>
@@ -84,12 +85,14 @@ LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg) return 0;
   LayerWindow* record = LayerFindWindow(msg->hwnd);
   if (!record || !record->procedure) return 0;
+  if (LayerMessageSpy) LayerMessageSpy(msg->hwnd, msg->message, msg->wParam, msg->lParam);
   return record->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LayerWindow* record = LayerFindWindow(window);
   if (!record || !record->procedure) return 0;
+  if (LayerMessageSpy) LayerMessageSpy(window, message, wParam, lParam);
   return record->procedure(window, message, wParam, lParam);
 }
 

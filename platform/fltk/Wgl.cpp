@@ -98,6 +98,12 @@ Window NewStandIn(const XVisualInfo& visual, Colormap colormap) {
                        &attributes);
 }
 
+void ReleaseCurrent() {
+  if (CurrentContext) glXMakeCurrent(fl_display, None, nullptr);
+  CurrentDeviceContext = nullptr;
+  CurrentContext = nullptr;
+}
+
 void ForgetContextOfWindows(GLXContext glx) {
   for (HWND window : LayerTopLevelWindows()) {
     LayerGlWindow* toolkit = GlWindowOf(window);
@@ -108,7 +114,7 @@ void ForgetContextOfWindows(GLXContext glx) {
 
 HDC GetDC(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
-  if (LayerCallFails(LayerCall::GetDC) || !record || !LayerDisplayAvailable()) return nullptr;
+  if (LayerEnter(LayerCall::GetDC) || !record || !LayerDisplayAvailable()) return nullptr;
   auto& dc = DeviceContexts[window];
   if (!dc) {
     dc = std::make_unique<LayerDeviceContext>();
@@ -118,12 +124,12 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-  if (LayerCallFails(LayerCall::ReleaseDC) || !IsLive(dc) || dc->window != window) return 0;
+  if (LayerEnter(LayerCall::ReleaseDC) || !IsLive(dc) || dc->window != window) return 0;
   return 1;
 }
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
-  if (LayerCallFails(LayerCall::ChoosePixelFormat) || !IsLive(dc) || !request ||
+  if (LayerEnter(LayerCall::ChoosePixelFormat) || !IsLive(dc) || !request ||
       !(request->dwFlags & PFD_SUPPORT_OPENGL) || request->iPixelType != PFD_TYPE_RGBA)
     return 0;
   std::vector<int> attributes = VisualRequest(*request);
@@ -135,7 +141,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
 }
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
-  if (LayerCallFails(LayerCall::SetPixelFormat) || !IsLive(dc) || format <= 0) return FALSE;
+  if (LayerEnter(LayerCall::SetPixelFormat) || !IsLive(dc) || format <= 0) return FALSE;
   if (dc->formatSet) return static_cast<int>(dc->visual.visualid) == format;
   XVisualInfo pattern{};
   pattern.visualid = static_cast<VisualID>(format);
@@ -153,7 +159,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 }
 
 HGLRC wglCreateContext(HDC dc) {
-  if (LayerCallFails(LayerCall::wglCreateContext) || !IsLive(dc) || !dc->formatSet) return nullptr;
+  if (LayerEnter(LayerCall::wglCreateContext) || !IsLive(dc) || !dc->formatSet) return nullptr;
   GLXContext glx = glXCreateContext(fl_display, &dc->visual, nullptr, True);
   if (!glx) return nullptr;
   HGLRC context = new LayerGLContext{glx, dc->visual, ColormapFor(dc->visual), 0};
@@ -164,13 +170,11 @@ HGLRC wglCreateContext(HDC dc) {
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   if (!context) {
-    if (LayerCallFails(LayerCall::wglMakeCurrentRelease)) return FALSE;
-    if (CurrentContext) glXMakeCurrent(fl_display, None, nullptr);
-    CurrentDeviceContext = nullptr;
-    CurrentContext = nullptr;
+    if (LayerEnter(LayerCall::wglMakeCurrentRelease)) return FALSE;
+    ReleaseCurrent();
     return TRUE;
   }
-  if (LayerCallFails(LayerCall::wglMakeCurrent) || !LiveContexts.count(context) || !IsLive(dc) ||
+  if (LayerEnter(LayerCall::wglMakeCurrent) || !LiveContexts.count(context) || !IsLive(dc) ||
       !dc->formatSet || dc->visual.visualid != context->visual.visualid)
     return FALSE;
   if (!glXMakeCurrent(fl_display, DrawableFor(dc, context), context->glx)) return FALSE;
@@ -180,8 +184,8 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 }
 
 BOOL wglDeleteContext(HGLRC context) {
-  if (LayerCallFails(LayerCall::wglDeleteContext) || !LiveContexts.count(context)) return FALSE;
-  if (CurrentContext == context) wglMakeCurrent(nullptr, nullptr);
+  if (LayerEnter(LayerCall::wglDeleteContext) || !LiveContexts.count(context)) return FALSE;
+  if (CurrentContext == context) ReleaseCurrent();
   ForgetContextOfWindows(context->glx);
   glXDestroyContext(fl_display, context->glx);
   XDestroyWindow(fl_display, context->standIn);
@@ -192,7 +196,7 @@ BOOL wglDeleteContext(HGLRC context) {
 }
 
 BOOL SwapBuffers(HDC dc) {
-  if (!IsLive(dc)) return FALSE;
+  if (LayerEnter(LayerCall::SwapBuffers) || !IsLive(dc)) return FALSE;
   LayerGlWindow* toolkit = GlWindowOf(dc->window);
   if (!toolkit || !toolkit->shown()) return FALSE;
   LayerPresent(fl_xid(toolkit), CurrentDeviceContext == dc);
@@ -215,7 +219,7 @@ void LayerRebindCurrentContext(HWND window) {
 void LayerDropDeviceContext(HWND window) {
   auto dc = DeviceContexts.find(window);
   if (dc == DeviceContexts.end()) return;
-  if (CurrentDeviceContext == dc->second.get()) {
+  if (CurrentContext && CurrentDeviceContext == dc->second.get()) {
     // The context stays current, drawing nowhere, as on Win32.
     glXMakeCurrent(fl_display, CurrentContext->standIn, CurrentContext->glx);
     CurrentDeviceContext = nullptr;

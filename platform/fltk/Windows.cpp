@@ -72,6 +72,7 @@ void DeleteWidget(LayerWindow& record) {
   Fl::delete_widget(record.widget);
   record.widget = nullptr;
   if (LayerEventDepth == 0) Fl::do_widget_deletion();
+  XFlush(fl_display);  // the window is gone from the screen when the call returns
 }
 
 void Forget(HWND window) {
@@ -111,12 +112,23 @@ void WaitUntilViewable(Window native) {
   while (!Viewable(native) && std::chrono::steady_clock::now() < deadline) Fl::wait(0.01);
 }
 
+// Windows that stay on top are raised above one just shown; a window
+// manager keeps them there itself, but without one nobody else would.
+void RaiseTopmostWindows() {
+  for (const auto& entry : LiveWindows) {
+    if (!(entry->exStyle & WS_EX_TOPMOST)) continue;
+    Window native = NativeWindow(entry.get());
+    if (native) XRaiseWindow(fl_display, native);
+  }
+}
+
 void ShowTopLevel(HWND window, Fl_Window* toolkit) {
   bool wasShown = toolkit->shown() && toolkit->visible();
   LayerPrepareNativeWindow(window);
   LayerPrepareWindowManagerHints();
   toolkit->show();
   LayerApplyWindowManagerHints(window);
+  RaiseTopmostWindows();
   LayerRebindCurrentContext(window);
   if (wasShown) return;
   WaitUntilViewable(NativeWindow(window));
@@ -151,7 +163,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
   const LayerClass* windowClass = LayerFindClass(className);
-  if (LayerCallFails(LayerCall::CreateWindowExA) || !windowClass || !LayerDisplayAvailable())
+  if (LayerEnter(LayerCall::CreateWindowExA) || !windowClass || !LayerDisplayAvailable())
     return nullptr;
   if ((style & WS_CHILD) && !LayerFindWindow(parent)) return nullptr;
   auto record = std::make_unique<LayerWindow>();
@@ -178,14 +190,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 }
 
 BOOL DestroyWindow(HWND window) {
-  if (LayerCallFails(LayerCall::DestroyWindow) || !LayerFindWindow(window)) return FALSE;
+  if (LayerEnter(LayerCall::DestroyWindow) || !LayerFindWindow(window)) return FALSE;
   DestroyTree(window);
   return TRUE;
 }
 
 BOOL ShowWindow(HWND window, int command) {
   LayerWindow* record = LayerFindWindow(window);
-  if (!record || !record->widget) return FALSE;
+  if (LayerEnter(LayerCall::ShowWindow) || !record || !record->widget) return FALSE;
   BOOL wasVisible = IsWindowVisible(window);
   Fl_Window* toolkit = LayerToolkitWindow(window);
   if (command == SW_HIDE) {
@@ -209,16 +221,17 @@ BOOL IsWindowVisible(HWND window) {
 
 BOOL SetForegroundWindow(HWND window) {
   Window native = NativeWindow(window);
-  if (!native) return FALSE;
+  if (LayerEnter(LayerCall::SetForegroundWindow) || !native) return FALSE;
   LayerRequestActivation(window);
   XRaiseWindow(fl_display, native);
+  RaiseTopmostWindows();
   XFlush(fl_display);
   return TRUE;
 }
 
 HWND SetFocus(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
-  if (!record || !record->widget) return nullptr;
+  if (LayerEnter(LayerCall::SetFocus) || !record || !record->widget) return nullptr;
   HWND previous = FocusWindow;
   FocusWindow = window;
   // A frame window hands the focus on to its first child that takes it.
@@ -227,6 +240,7 @@ HWND SetFocus(HWND window) {
   Window native = NativeWindow(topLevel);
   if (Viewable(native)) {
     XSetInputFocus(fl_display, native, RevertToParent, CurrentTime);
+    RaiseTopmostWindows();
     XFlush(fl_display);
   }
   return previous;

@@ -44,6 +44,8 @@ void LayerTest::SetUp() {
 void LayerTest::TearDown() {
   LayerClearFaults();
   LayerMessageBoxSpy = nullptr;
+  LayerCallSpy = nullptr;
+  LayerMessageSpy = nullptr;
   Override = nullptr;
   for (HWND window : created_)
     if (LayerFindWindow(window)) DestroyWindow(window);

@@ -1,0 +1,171 @@
+// The rendering window: its class, the window, its own device context with a
+// double-buffered RGBA pixel format and a depth buffer, the GL context, the
+// GL state, the viewport and projection for each size, the window procedure,
+// and the teardown that releases all of it.
+#include "app/App.h"
+#include "app/Input.h"
+
+#include "mesh/Mesh.h"
+#include "panel/UMain.h"
+#include "platform/GL.h"
+#include "platform/SwapControl.h"
+#include "puzzle/Puzzle.h"
+#include "render/Render.h"
+
+HWND GLWindowHandle = nullptr;
+HDC GLDeviceContext = nullptr;
+HGLRC GLRenderContext = nullptr;
+bool Keys[256] = {};
+
+namespace {
+const char* const ClassName = "OpenGL";
+const char* const WindowTitle = "Vozididudira";
+constexpr BYTE DepthBits = 16;
+
+void ShowError(const char* text) { MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONERROR); }
+
+bool RegisterWindowClass() {
+  WNDCLASSA windowClass{};
+  windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+  windowClass.lpfnWndProc = WndProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = ClassName;
+  return RegisterClassA(&windowClass) != 0;
+}
+
+HWND CreateRenderingWindow(int width, int height) {
+  return CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, ClassName, WindowTitle,
+                         WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width,
+                         height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+PIXELFORMATDESCRIPTOR PixelFormatRequest(int bits) {
+  PIXELFORMATDESCRIPTOR request{};
+  request.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+  request.nVersion = 1;
+  request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  request.iPixelType = PFD_TYPE_RGBA;
+  request.cColorBits = static_cast<BYTE>(bits);
+  request.cDepthBits = DepthBits;
+  request.iLayerType = PFD_MAIN_PLANE;
+  return request;
+}
+
+// Tears down what was made, then reports the failure; start-up stops here.
+bool Abandon(const char* text) {
+  KillGLWindow();
+  ShowError(text);
+  return false;
+}
+
+// The pick turns client rows into GL rows with the client height.
+void TrackClientHeight() {
+  RECT client{};
+  if (GetClientRect(GLWindowHandle, &client)) PickClientHeight = client.bottom - client.top;
+}
+
+void OnCreate() {
+  BuildMesh();
+  ResetStickers();
+  CreateControlPanel();
+}
+
+void OnSize(LPARAM lParam) {
+  int width = LOWORD(lParam), height = HIWORD(lParam);
+  PickClientHeight = height;
+  ResizeGL(width, height);
+}
+
+void OnClose() {
+  CloseControlPanel();
+  PostQuitMessage(0);
+}
+}  // namespace
+
+bool CreateGLWindow(int width, int height, int bits) {
+  OnFacePicked = EndViewDrag;
+  if (!RegisterWindowClass()) {
+    ShowError("Failed to register the window class!");
+    return false;
+  }
+  GLWindowHandle = CreateRenderingWindow(width, height);
+  if (!GLWindowHandle) return Abandon("Unable to create window!");
+  GLDeviceContext = GetDC(GLWindowHandle);
+  if (!GLDeviceContext) return Abandon("Unable to get a device context!");
+  PIXELFORMATDESCRIPTOR request = PixelFormatRequest(bits);
+  int format = ChoosePixelFormat(GLDeviceContext, &request);
+  if (format == 0) return Abandon("Unable to find a suitable pixel format");
+  if (!SetPixelFormat(GLDeviceContext, format, &request))
+    return Abandon("Unable to set the pixel format");
+  GLRenderContext = wglCreateContext(GLDeviceContext);
+  if (!GLRenderContext) return Abandon("Unable to create an OpenGL rendering context");
+  if (!wglMakeCurrent(GLDeviceContext, GLRenderContext))
+    return Abandon("Unable to activate OpenGL rendering context");
+  // Frames are presented at the display's rate where the system offers it.
+  RequestSwapIntervalOne(GLDeviceContext);
+
+  ShowWindow(GLWindowHandle, SW_SHOW);
+  SetForegroundWindow(GLWindowHandle);
+  SetFocus(GLWindowHandle);
+  TrackClientHeight();
+  ResizeGL(width, height);
+  InitGL();
+  return true;
+}
+
+void KillGLWindow() {
+  if (!wglMakeCurrent(GLDeviceContext, nullptr)) ShowError("Release of DC and RC failed!");
+  if (!wglDeleteContext(GLRenderContext)) ShowError("Release of rendering context failed!");
+  GLRenderContext = nullptr;
+  if (GLDeviceContext && !ReleaseDC(GLWindowHandle, GLDeviceContext))
+    ShowError("Release of device context failed!");
+  GLDeviceContext = nullptr;
+  if (GLWindowHandle && !DestroyWindow(GLWindowHandle)) ShowError("Unable to destroy window!");
+  GLWindowHandle = nullptr;
+  if (!UnregisterClassA(ClassName, GetModuleHandleA(nullptr)))
+    ShowError("Unable to unregister window class!");
+}
+
+void InitGL() {
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glEnable(GL_DEPTH_TEST);
+  glShadeModel(GL_SMOOTH);
+  glClearDepth(1.0);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_TEXTURE_2D);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  PickMode = false;
+}
+
+void ResizeGL(int width, int height) {
+  if (height == 0) height = 1;
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 100.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: OnCreate(); return 0;
+    case WM_SIZE: OnSize(lParam); return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_KEYDOWN:
+      KeyActions(wParam);
+      Keys[wParam & 0xFF] = true;
+      return 0;
+    case WM_KEYUP: Keys[wParam & 0xFF] = false; return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: Press(wParam, lParam); return 0;
+    case WM_MOUSEMOVE: DragMovement(lParam); return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: Release(); return 0;
+    case WM_MOUSEWHEEL: return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+  }
+}

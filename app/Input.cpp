@@ -1,0 +1,44 @@
+// View and puzzle input of the rendering window.
+#include "app/Input.h"
+
+#include "app/App.h"
+#include "puzzle/Puzzle.h"
+#include "render/Render.h"
+
+bool Dragging = false;
+int32_t MouseX = 0;
+int32_t MouseY = 0;
+
+namespace {
+constexpr float SpinChange = 0.1f;
+constexpr float DegreesPerPixel = 0.5f;
+
+int32_t XOf(LPARAM position) { return LOWORD(position); }
+int32_t YOf(LPARAM position) { return HIWORD(position); }
+}  // namespace
+
+void Press(WPARAM keyState, LPARAM position) {
+  MouseX = XOf(position);
+  MouseY = YOf(position);
+  Dragging = true;
+  if (TurnDegreesLeft == 0) PickFace(MouseX, MouseY, static_cast<uint32_t>(keyState));
+}
+
+void DragMovement(LPARAM position) {
+  if (!Dragging) return;
+  int32_t x = XOf(position), y = YOf(position);
+  ViewAngleX += static_cast<float>(x - MouseX) * DegreesPerPixel;
+  ViewAngleY += static_cast<float>(y - MouseY) * DegreesPerPixel;
+  MouseX = x;
+  MouseY = y;
+}
+
+void Release() { Dragging = false; }
+
+void KeyActions(WPARAM key) {
+  if (key == 'A') SpinStep -= SpinChange;
+  if (key == 'D') SpinStep += SpinChange;
+  if (key == VK_SPACE) ResetStickers();
+}
+
+void EndViewDrag() { Dragging = false; }

@@ -1,0 +1,22 @@
+// The rendering window's mouse and key actions: face turns by clicks, view
+// rotation by drags, the spin keys and the reset key.
+#pragma once
+
+#include "platform/Win32.h"
+
+// A left or right button press: records the position, starts a view drag
+// and, when no turn is running, picks the face under the pointer.
+void Press(WPARAM keyState, LPARAM position);
+
+// Mouse movement: while dragging, turns the view half a degree per pixel.
+void DragMovement(LPARAM position);
+
+// A left or right button release ends the drag.
+void Release();
+
+// The key actions of a key-down (auto-repeats included): A and D change the
+// spin, space resets the puzzle.
+void KeyActions(WPARAM key);
+
+// Ends the view drag; the pick calls it when a press hit a face.
+void EndViewDrag();

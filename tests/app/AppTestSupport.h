@@ -1,0 +1,52 @@
+// A fixture for tests of the application shell on real windows: message
+// boxes are captured instead of shown, and the real frame loop can run a
+// script of steps, one step at each presented frame.
+#pragma once
+
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include "XInput.h"
+#include "app/App.h"
+#include "platform/fltk/Layer.h"
+#include "platform/fltk/LayerFaults.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Box {
+  std::string text, caption;
+  UINT type;
+};
+
+class AppTest : public ::testing::Test {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The boxes the program showed, oldest first.
+  static std::vector<Box> Boxes;
+  static std::vector<std::string> BoxTexts();
+
+  // Runs WinMain. Step k of the script runs when frame k + 1 is about to be
+  // presented; after the last step the loop goes on until it ends by itself,
+  // or Escape is posted 200 frames later. Returns WinMain's result.
+  using Step = std::function<void()>;
+  static int RunLoop(const std::vector<Step>& script);
+  static int FramesPresented();
+
+  // The rendering window's X window.
+  static Window RenderingWindow();
+
+  // Steps that make a script read easily.
+  static Step Nothing() { return [] {}; }
+  static std::vector<Step> Wait(int frames) { return std::vector<Step>(frames, Nothing()); }
+};
+
+// Appends steps to a script.
+using Script = std::vector<AppTest::Step>;
+Script& operator<<(Script& script, const Script& more);
+Script& operator<<(Script& script, AppTest::Step step);
+Script operator<<(Script&& script, const Script& more);
+Script operator<<(Script&& script, AppTest::Step step);

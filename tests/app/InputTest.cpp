@@ -1,0 +1,153 @@
+// The mouse and the keys on the rendering window, through real X events and
+// the real frame loop.
+#include "AppTestSupport.h"
+
+#include "puzzle/Puzzle.h"
+#include "render/Render.h"
+
+namespace {
+
+constexpr int CentreX = 400, CentreY = 300;  // face 7's centre sticker at start
+
+TStickerState SolvedTurned(uint8_t face, uint8_t fifths) {
+  TStickerState saved = Stickers;
+  ResetStickers();
+  TurnFace(face, fifths);
+  TStickerState turned = Stickers;
+  Stickers = saved;
+  return turned;
+}
+
+struct ClickCase {
+  const char* name;
+  int button;
+  std::vector<KeySym> held;
+  int32_t degrees;    // the turn started: + counter-clockwise seen from outside
+  uint8_t fifths;     // the same turn as counter-clockwise fifths
+};
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
+
+class ClickTest : public AppTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickTest, AClickOnFace7sCentreTurnsItThatWay) {
+  const ClickCase& c = GetParam();
+  int32_t faceAtPress = 0, degreesAtPress = 0;
+  float viewBefore = 0;
+  bool draggingAfterPress = true;
+  std::vector<Step> script = Wait(2);
+  script << [&] {
+    viewBefore = ViewAngleX;
+    xinput::MoveInto(RenderingWindow(), CentreX, CentreY);
+    for (KeySym key : c.held) xinput::Key(key, true);
+    xinput::Button(c.button, true);
+  };
+  script << [&] {
+    faceAtPress = ActiveTurnFace;
+    degreesAtPress = TurnDegreesLeft;
+    draggingAfterPress = Dragging;
+    xinput::MoveInto(RenderingWindow(), CentreX + 30, CentreY);
+    xinput::Button(c.button, false);
+    for (KeySym key : c.held) xinput::Key(key, false);
+  };
+  script << Wait(20) << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
+  TStickerState expected = SolvedTurned(7, c.fifths);
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_EQ(faceAtPress, 7);
+  // One frame has advanced the turn by 6 degrees when it is looked at.
+  EXPECT_EQ(degreesAtPress, c.degrees - (c.degrees > 0 ? 6 : -6));
+  EXPECT_FALSE(draggingAfterPress) << "a press that turns a face does not drag the view";
+  EXPECT_EQ(ViewAngleX, viewBefore);
+  EXPECT_EQ(TurnDegreesLeft, 0);
+  EXPECT_TRUE(Stickers == expected) << "the turn was committed after its 12 frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ClickTest,
+    ::testing::Values(ClickCase{"Left", 1, {}, 72, 1}, ClickCase{"Right", 3, {}, -72, 4},
+                      ClickCase{"ShiftLeft", 1, {XK_Shift_L}, -72, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, APressOnTheBackgroundDragsTheViewHalfADegreePerPixelUntilRelease) {
+  // The bottom left corner is background; the panel may cover the top left.
+  float startX = 0, startY = 0, movedX = 0, movedY = 0;
+  bool draggingWhileHeld = false, draggingAfterRelease = true;
+  std::vector<Step> script = Wait(2);
+  script << [&] {
+    startX = ViewAngleX;
+    startY = ViewAngleY;
+    xinput::MoveInto(RenderingWindow(), 40, 500);
+    xinput::Button(1, true);
+  };
+  script << [&] {
+    draggingWhileHeld = Dragging;
+    xinput::MoveInto(RenderingWindow(), 80, 510);
+  };
+  script << [&] {
+    movedX = ViewAngleX - startX;
+    movedY = ViewAngleY - startY;
+    xinput::Button(1, false);
+  };
+  script << [&] {
+    draggingAfterRelease = Dragging;
+    xinput::MoveInto(RenderingWindow(), 200, 400);
+  };
+  script << Wait(2) << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_TRUE(draggingWhileHeld);
+  EXPECT_EQ(ActiveTurnFace == 0 || TurnDegreesLeft == 0, true);
+  EXPECT_FLOAT_EQ(movedX, 20.0f) << "horizontal movement turns about x";
+  EXPECT_FLOAT_EQ(movedY, 5.0f);
+  EXPECT_FALSE(draggingAfterRelease);
+  EXPECT_FLOAT_EQ(ViewAngleX - startX, 20.0f) << "movement after the release does nothing";
+}
+
+int KeyDowns = 0;
+void CountKeyDowns(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_KEYDOWN && wParam == 'D') ++KeyDowns;
+}
+
+TEST_F(AppTest, AAndDChangeTheSpinByATenthOnEveryKeyDownRepeatsIncluded) {
+  float start = 0, afterA = 0, afterD = 0;
+  std::vector<Step> script = Wait(2);
+  script << [&] {
+    start = SpinStep;
+    xinput::Tap(XK_a);
+  };
+  script << Wait(2) << [&] {
+    afterA = SpinStep;
+    KeyDowns = 0;
+    LayerMessageSpy = CountKeyDowns;
+    XAutoRepeatOn(xinput::Connection());
+    xinput::Key(XK_d, true);
+  };
+  script << Wait(60) << [&] { xinput::Key(XK_d, false); };
+  script << Wait(3) << [&] {
+    afterD = SpinStep;
+    LayerMessageSpy = nullptr;
+    PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+  };
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_NEAR(afterA - start, -0.1f, 1e-5f);
+  EXPECT_GE(KeyDowns, 1);
+  EXPECT_NEAR(afterD - afterA, 0.1f * KeyDowns, 1e-4f) << KeyDowns << " key-downs of D";
+}
+
+TEST_F(AppTest, SpaceResetsThePuzzle) {
+  bool scrambled = false, solvedAfter = false;
+  std::vector<Step> script = Wait(2);
+  script << [&] {
+    Scramble(30);
+    scrambled = Stickers != SolvedTurned(1, 0);
+    xinput::Tap(XK_space);
+  };
+  script << Wait(2) << [&] {
+    solvedAfter = Stickers == SolvedTurned(1, 0);
+    PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+  };
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_TRUE(scrambled);
+  EXPECT_TRUE(solvedAfter);
+}
+
+}  // namespace
