@@ -57,11 +57,12 @@ bool CentreIsDrawn(Display* display, Window window) {
   return drawn;
 }
 
-double PeakMemoryMb(pid_t pid) {
+// A field of /proc/<pid>/status in MB, or -1.
+double StatusMb(pid_t pid, const char* field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
+  std::string line, prefix = std::string(field) + ":";
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;
   return -1;
 }
 
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
   }
   double firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few hundred frames on
-  double peakMb = PeakMemoryMb(pid);
+  double peakMb = StatusMb(pid, "VmHWM");
+  double anonymousMb = StatusMb(pid, "RssAnon"), fileMb = StatusMb(pid, "RssFile");
 
   PressEscape(display);
   int status = 0;
@@ -125,6 +127,9 @@ int main(int argc, char** argv) {
               firstFrameMs, FirstFrameGoalMs, firstFrameMs <= FirstFrameGoalMs ? "ok" : "OVER");
   std::printf("peak memory (VmHWM): %.1f MB (goal %.0f MB) %s\n", peakMb, MemoryGoalMb,
               peakMb <= MemoryGoalMb ? "ok" : "OVER");
+  std::printf("  of which mapped files (shared libraries, the GL driver): %.1f MB, "
+              "the program's own memory: %.1f MB\n",
+              fileMb, anonymousMb);
   std::printf("exit status after Escape: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return 0;
 }
