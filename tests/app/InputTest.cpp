@@ -22,8 +22,11 @@ struct ClickCase {
   const char* name;
   int button;
   std::vector<KeySym> held;
-  int32_t degrees;    // the turn started: + counter-clockwise seen from outside
-  uint8_t fifths;     // the same turn as counter-clockwise fifths
+  int32_t degrees;  // the turn started: + counter-clockwise seen from outside
+  // The same turn in single fifth-turns of the puzzle state, which run
+  // clockwise on face 7 (a mirror image of face 1): 4 of them make one
+  // counter-clockwise fifth.
+  uint8_t fifths;
 };
 
 void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
@@ -64,8 +67,8 @@ TEST_P(ClickTest, AClickOnFace7sCentreTurnsItThatWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ClickTest,
-    ::testing::Values(ClickCase{"Left", 1, {}, 72, 1}, ClickCase{"Right", 3, {}, -72, 4},
-                      ClickCase{"ShiftLeft", 1, {XK_Shift_L}, -72, 4}),
+    ::testing::Values(ClickCase{"Left", 1, {}, 72, 4}, ClickCase{"Right", 3, {}, -72, 1},
+                      ClickCase{"ShiftLeft", 1, {XK_Shift_L}, -72, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, APressOnTheBackgroundDragsTheViewHalfADegreePerPixelUntilRelease) {
