@@ -72,6 +72,7 @@ TEST_P(TeardownFailureTest, ShowsEachFailedReleaseAndCarriesOn) {
   const TeardownFailure& failure = GetParam();
   ASSERT_TRUE(CreateGLWindow(800, 600, 32));
   HWND window = GLWindowHandle;
+  HGLRC context = GLRenderContext;
   for (LayerCall call : failure.calls) LayerFailCall(call);
   KillGLWindow();
   EXPECT_EQ(BoxTexts(), failure.boxes);
@@ -83,6 +84,7 @@ TEST_P(TeardownFailureTest, ShowsEachFailedReleaseAndCarriesOn) {
       << "the window is destroyed unless destroying it failed";
   if (destroyFailed) DestroyWindow(window);
   UnregisterClassA("OpenGL", GetModuleHandleA(nullptr));
+  wglDeleteContext(context);  // still there if deleting it failed
 }
 
 INSTANTIATE_TEST_SUITE_P(
