@@ -26,9 +26,12 @@ fail() {
   exit 1
 }
 
-seconds() { date +%s.%N; }
-started=$(seconds)
-elapsed() { printf '%.1f s' "$(echo "$(seconds) - $started" | bc)"; }
+milliseconds() { echo $((${EPOCHREALTIME/./} / 1000)); }
+started=$(milliseconds)
+elapsed() {
+  local ms=$(($(milliseconds) - started))
+  printf '%d.%d s' $((ms / 1000)) $((ms % 1000 / 100))
+}
 
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "wineboot failed"
