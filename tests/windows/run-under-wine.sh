@@ -8,7 +8,7 @@ source_dir=$(cd "${1:-$here/../..}" && pwd)
 build_dir=${2:-$source_dir/build-win}
 
 started=$SECONDS
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$source_dir" -B "$build_dir" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$build_dir" --target Vozididudira
 echo "cross-build: $((SECONDS - started)) s"
