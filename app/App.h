@@ -3,6 +3,8 @@
 // view and puzzle input.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Win32.h"
 
 // Window and context, null until CreateGLWindow makes them.
