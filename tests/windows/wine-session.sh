@@ -41,23 +41,38 @@ fi
 timeout 120 wine "$exe" >"$out/wine.log" 2>&1 &
 program_pid=$!
 
-# The rendering window is the larger of the two windows with the program's
-# title (the other is the control panel).
+# Two windows carry the program's title: the rendering window and the
+# smaller control panel.
 window=""
+panel=""
 for _ in $(seq 300); do
   for id in $(xdotool search --onlyvisible --name '^Vozididudira$' 2>/dev/null); do
     width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
-    [[ "${width:-0}" -ge 600 ]] && window=$id
+    if [[ "${width:-0}" -ge 600 ]]; then window=$id; else panel=$id; fi
   done
-  [[ -n "$window" ]] && break
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+  [[ -n "$window" && -n "$panel" ]] && break
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its windows appeared"
   sleep 0.1
 done
 [[ -n "$window" ]] || fail "no rendering window"
+[[ -n "$panel" ]] || fail "no control panel"
+
+# With no window manager, Wine draws the frame and caption itself around the
+# X window of the client area, so the outer size is the client's position
+# and size with the frame's width added on the right and at the bottom.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "rendering window ${WIDTH}x${HEIGHT}: $(elapsed)"
+frame=$X
+echo "rendering window: client ${WIDTH}x${HEIGHT} at $X,$Y: $(elapsed)"
+[[ $((WIDTH + 2 * frame)) -eq 800 && $((Y + HEIGHT + frame)) -eq 600 && $Y -gt $frame ]] ||
+  fail "the rendering window is not 800x600 with its frame and caption"
 centre_x=$((WIDTH / 2))
 centre_y=$((HEIGHT / 2))
+
+# Wine shows a topmost window as always above and keeps a tool window out of
+# the task bar.
+panel_state=$(xprop -id "$panel" _NET_WM_STATE)
+[[ "$panel_state" == *_NET_WM_STATE_ABOVE* ]] || fail "the panel is not topmost: $panel_state"
+[[ "$panel_state" == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "the panel is not a tool window: $panel_state"
 
 shoot() { import -window "$window" "$out/$1.png"; }
 white_at_centre() {
@@ -76,6 +91,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 white_at_centre start || fail "no white at the centre of the start image (start.png)"
+import -window root "$out/screen.png"
 echo "start image drawn: $(elapsed)"
 
 xdotool mousemove --window "$window" "$centre_x" "$centre_y" click 1
