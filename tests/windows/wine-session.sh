@@ -82,8 +82,13 @@ white_at_centre() {
 }
 # The number of pixels in which two screenshots differ.
 pixels_changed() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
-# A turn is animated over 12 frames; this is ample for them to be drawn.
-settle() { sleep 1; }
+# Clicks the centre with a mouse button and takes a screenshot once the turn
+# has run: it is animated over 12 frames, and a second is ample for them.
+click_centre_and_shoot() {
+  xdotool mousemove --window "$window" "$centre_x" "$centre_y" click "$1"
+  sleep 1
+  shoot "$2"
+}
 
 for _ in $(seq 100); do
   shoot start
@@ -91,19 +96,18 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 white_at_centre start || fail "no white at the centre of the start image (start.png)"
+# The reference picture is taken a little later, well clear of the first frame.
+sleep 0.3
+shoot start
 import -window root "$out/screen.png"
 echo "start image drawn: $(elapsed)"
 
-xdotool mousemove --window "$window" "$centre_x" "$centre_y" click 1
-settle
-shoot turned
+click_centre_and_shoot 1 turned
 changed=$(pixels_changed start turned)
 echo "left click changed $changed pixels"
 [[ "$changed" -gt 1000 ]] || fail "a left click on the centre did not turn a face (turned.png)"
 
-xdotool mousemove --window "$window" "$centre_x" "$centre_y" click 3
-settle
-shoot restored
+click_centre_and_shoot 3 restored
 changed=$(pixels_changed start restored)
 echo "right click left $changed pixels changed from the start image"
 [[ "$changed" -eq 0 ]] || fail "a right click did not turn the face back (restored.png)"
