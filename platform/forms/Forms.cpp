@@ -226,12 +226,10 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    // Alt+letter presses the button whose caption marks the letter. It comes
-    // as a character of its own while the form has the keyboard, and as the
-    // key of a window menu (which the form has not) while a button has it.
-    case WM_SYSCHAR:
-      if (PressAccessKey(static_cast<char>(wParam))) return 0;
-      break;
+    // Alt+letter presses the button whose caption marks the letter. Default
+    // processing hands it to the form as the key of a window menu, which the
+    // form has not. (A layer whose buttons take their access keys themselves
+    // never sends it.)
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_KEYMENU && PressAccessKey(static_cast<char>(lParam))) return 0;
       break;

@@ -115,19 +115,13 @@ TEST_F(PanelFormTest, ScrambleChangesThePositionAtOnce) {
 }
 
 TEST_F(PanelFormTest, AltAndTheAccessLetterPressesItsButton) {
-  // As a character while the form has the keyboard, as a window-menu key
-  // while a button has it.
-  SendMessageA(frmMain->Handle, WM_SYSCHAR, 'x', 0);
   SendMessageA(frmMain->Handle, WM_SYSCOMMAND, SC_KEYMENU, 'x');
   EXPECT_EQ(Stickers, SolvedPosition());
-  EXPECT_EQ(fake::DefaultProcessed, (std::vector<UINT>{WM_SYSCHAR, WM_SYSCOMMAND}));
-  SendMessageA(frmMain->Handle, WM_SYSCHAR, 'R', 0);
-  EXPECT_NE(Stickers, SolvedPosition());
-  ResetStickers();
-  SendMessageA(frmMain->Handle, WM_SYSCOMMAND, SC_KEYMENU, 'r');
+  EXPECT_EQ(fake::DefaultProcessed, std::vector<UINT>{WM_SYSCOMMAND});
+  SendMessageA(frmMain->Handle, WM_SYSCOMMAND, SC_KEYMENU, 'R');
   EXPECT_NE(Stickers, SolvedPosition());
   fake::DialogAnswers = {{false, "", 0}, {false, "", 0}};
-  SendMessageA(frmMain->Handle, WM_SYSCHAR, 'l', 0);
+  SendMessageA(frmMain->Handle, WM_SYSCOMMAND, SC_KEYMENU, 'l');
   SendMessageA(frmMain->Handle, WM_SYSCOMMAND, SC_KEYMENU, 's');
   ASSERT_EQ(fake::DialogRequests.size(), 2u);
   EXPECT_FALSE(fake::DialogRequests[0].Saving);

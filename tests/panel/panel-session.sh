@@ -4,7 +4,8 @@
 # XTest, typed paths in the file dialogs, screenshots of the rendering window.
 # Screenshots and the position files go to the output folder.
 #   panel-session.sh program output-folder case
-# Cases: opens, scramble, save_load, cancel, errors, close, save_during_turn.
+# Cases: opens, scramble, access_keys, save_load, cancel, errors, close,
+# save_during_turn.
 set -uo pipefail
 
 program="$1"
@@ -157,6 +158,33 @@ case "$case_name" in
     stop
     ;;
 
+  access_keys)
+    start
+    shoot start
+    xdotool windowactivate --sync "$panel" 2>/dev/null
+    xdotool key alt+r
+    settle
+    shoot scrambled
+    [[ $(pixels_changed start scrambled) -gt 1000 ]] || fail "Alt+R did not scramble"
+    for key in alt+l alt+s; do
+      xdotool windowactivate --sync "$panel" 2>/dev/null
+      xdotool key "$key"
+      wait_for_new_window "$key"
+      xdotool key Escape
+      wait_for_dialog_gone "Escape"
+    done
+    [[ $(comm -13 <(echo "$known") <(visible_windows) | wc -l) -eq 0 ]] ||
+      fail "a dialog opened again: one key pressed its button twice"
+    stop
+    # One Alt+R scrambles as one click does.
+    start
+    press scramble
+    settle
+    shoot clicked
+    [[ $(pixels_changed scrambled clicked) -eq 0 ]] || fail "Alt+R and a click scrambled differently"
+    stop
+    ;;
+
   save_load)
     start
     shoot start
@@ -250,6 +278,7 @@ case "$case_name" in
 
   save_during_turn)
     start
+    shoot start
     # A turn takes 12 frames; the save starts well inside them.
     xdotool mousemove --window "$render" 400 300 click 1 \
       mousemove --window "$panel" 83 52 click 1
@@ -259,6 +288,8 @@ case "$case_name" in
       fail "the save during a turn did not write the position before the turn"
     settle
     shoot after-turn
+    # The turn went on after the dialog, so it was under way during the save.
+    [[ $(pixels_changed start after-turn) -gt 1000 ]] || fail "the click on face 7 did not turn it"
     stop
     ;;
 
