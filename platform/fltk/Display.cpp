@@ -29,7 +29,11 @@ bool LayerDisplayAvailable() {
 
 bool LayerStartUp() {
   if (LayerDisplayAvailable()) return true;
-  std::fprintf(stderr, "Cannot open the X display \"%s\".\n", XDisplayName(nullptr));
+  const char* name = XDisplayName(nullptr);
+  if (name && *name)
+    std::fprintf(stderr, "Cannot open the X display \"%s\".\n", name);
+  else
+    std::fprintf(stderr, "Cannot open an X display: DISPLAY is not set.\n");
   return false;
 }
 

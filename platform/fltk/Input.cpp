@@ -5,8 +5,8 @@
 // with the MK_* state and the client position in lParam; movement becomes
 // WM_MOUSEMOVE, the wheel WM_MOUSEWHEEL; keys become WM_KEYDOWN/UP with
 // virtual-key codes, or WM_SYSKEYDOWN/UP while Alt is held and for F10; an
-// auto-repeat is another key-down with the previous-state bit set. A press
-// activates its window, as a click does on Win32. Does not provide: double
+// auto-repeat is another key-down with the previous-state bit set;
+// LayerActivateOnPress. Does not provide: double
 // clicks, mouse capture (X11 already sends a release to the window that had
 // the press), horizontal wheel, or scan codes that match a PC keyboard.
 #include "platform/fltk/Layer.h"
@@ -111,20 +111,20 @@ void PostWheel(HWND window) {
                    MAKELPARAM(Fl::event_x_root(), Fl::event_y_root()));
 }
 
-void Activate(HWND window) {
-  if (GetFocus() != window) {
-    SetForegroundWindow(window);
-    SetFocus(window);
-  }
-}
 }  // namespace
+
+void LayerActivateOnPress(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record || (record->style & WS_DISABLED) || GetFocus() == window) return;
+  SetForegroundWindow(window);
+  SetFocus(window);
+}
 
 bool LayerTranslateEvent(HWND window, int event) {
   LayerWindow* record = LayerFindWindow(window);
   if (!record || (record->style & WS_DISABLED)) return false;
   switch (event) {
     case FL_PUSH:
-      Activate(window);
       PostButton(window, true);
       return true;
     case FL_RELEASE:

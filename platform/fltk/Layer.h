@@ -70,3 +70,8 @@ void LayerDropDeviceContext(HWND window);
 // Toolkit events of the layer's windows, turned into window messages.
 // Returns true when the event was consumed.
 bool LayerTranslateEvent(HWND window, int event);
+
+// A mouse press in a top-level window brings it to the front and gives it
+// the keyboard focus, as a click does on Win32, whatever then takes the
+// press (the window itself or one of its buttons).
+void LayerActivateOnPress(HWND window);

@@ -40,6 +40,7 @@ LayerTopLevel<ToolkitBase>::LayerTopLevel(HWND owner, bool placed, int x, int y,
 template <class ToolkitBase>
 int LayerTopLevel<ToolkitBase>::handle(int event) {
   EventScope scope;
+  if (event == FL_PUSH) LayerActivateOnPress(Owner);
   int used = ToolkitBase::handle(event);
   ReportState(event);
   if (!used && LayerTranslateEvent(Owner, event)) used = 1;

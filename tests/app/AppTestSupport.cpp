@@ -55,9 +55,19 @@ int AppTest::RunLoop(const std::vector<Step>& script) {
 
 int AppTest::FramesPresented() { return Frames; }
 
-Window AppTest::RenderingWindow() {
-  Fl_Window* toolkit = LayerToolkitWindow(GLWindowHandle);
+namespace {
+Window NativeOf(HWND window) {
+  Fl_Window* toolkit = LayerToolkitWindow(window);
   return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
+}
+}  // namespace
+
+Window AppTest::RenderingWindow() { return NativeOf(GLWindowHandle); }
+
+Window AppTest::PanelWindow() {
+  for (HWND window : LayerTopLevelWindows())
+    if (window != GLWindowHandle) return NativeOf(window);
+  return 0;
 }
 
 Script& operator<<(Script& script, const Script& more) {

@@ -36,8 +36,9 @@ class AppTest : public ::testing::Test {
   static int RunLoop(const std::vector<Step>& script);
   static int FramesPresented();
 
-  // The rendering window's X window.
+  // The X windows of the rendering window and of the control panel.
   static Window RenderingWindow();
+  static Window PanelWindow();
 
   // Steps that make a script read easily.
   static Step Nothing() { return [] {}; }

@@ -71,6 +71,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"ShiftLeft", 1, {XK_Shift_L}, -72, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AppTest, APressOnAFaceWhileATurnRunsDragsTheViewInstead) {
+  int32_t secondFace = -1;
+  bool draggingAfterSecondPress = false;
+  std::vector<Step> script = Wait(2);
+  script << [] { xinput::ClickIn(RenderingWindow(), CentreX, CentreY, 1); };
+  script << [&] {
+    ASSERT_NE(TurnDegreesLeft, 0);
+    xinput::MoveInto(RenderingWindow(), CentreX, CentreY);
+    xinput::Button(3, true);
+  };
+  script << [&] {
+    draggingAfterSecondPress = Dragging;
+    secondFace = ActiveTurnFace;
+    xinput::Button(3, false);
+  };
+  script << Wait(20) << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
+  TStickerState expected = SolvedTurned(7, 4);
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_TRUE(draggingAfterSecondPress);
+  EXPECT_EQ(secondFace, 7);
+  EXPECT_TRUE(Stickers == expected) << "only the first press turned the face";
+}
+
+TEST_F(AppTest, EscapeWhileThePanelHasTheFocusDoesNothingUntilTheWindowHasItBack) {
+  int framesAfterPanelEscape = 0;
+  auto holdEscape = [] {
+    xinput::Key(XK_Escape, true);
+  };
+  std::vector<Step> script = Wait(2);
+  script << [] { xinput::ClickIn(PanelWindow(), 80, 36, 1); };  // between two buttons
+  script << Wait(2) << holdEscape << Wait(10) << [&] {
+    xinput::Key(XK_Escape, false);
+    framesAfterPanelEscape = FramesPresented();
+    xinput::ClickIn(RenderingWindow(), 40, 500, 1);
+  };
+  script << Wait(3) << holdEscape << Wait(100);
+  int result = RunLoop(script);
+  xinput::Key(XK_Escape, false);
+  ASSERT_EQ(result, 0);
+  EXPECT_GE(framesAfterPanelEscape, 15) << "Escape on the panel did not end the loop";
+  EXPECT_LT(FramesPresented(), 40) << "Escape ended it once the window had the focus again";
+}
+
 TEST_F(AppTest, APressOnTheBackgroundDragsTheViewHalfADegreePerPixelUntilRelease) {
   // The bottom left corner is background; the panel may cover the top left.
   float startX = 0, startY = 0, movedX = 0, movedY = 0;
