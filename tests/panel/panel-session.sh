@@ -158,7 +158,7 @@ case "$case_name" in
     stop
     ;;
 
-  access_keys)
+  access_keys)  # and the tab order
     start
     shoot start
     xdotool windowactivate --sync "$panel" 2>/dev/null
@@ -182,6 +182,14 @@ case "$case_name" in
     settle
     shoot clicked
     [[ $(pixels_changed scrambled clicked) -eq 0 ]] || fail "Alt+R and a click scrambled differently"
+    stop
+    # Tab order: Load Position, Save Position, Scramble; space presses.
+    start
+    xdotool windowactivate --sync "$panel" 2>/dev/null
+    xdotool key Tab Tab space
+    settle
+    shoot tabbed
+    [[ $(pixels_changed scrambled tabbed) -eq 0 ]] || fail "Tab, Tab, space did not press Scramble"
     stop
     ;;
 
