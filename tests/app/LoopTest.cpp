@@ -73,22 +73,9 @@ TEST_F(LoopTest, AnEscapeKeyDownAndUpBetweenTwoFramesIsMissed) {
   EXPECT_EQ(FramesPresented(), 10) << "only the later Escape ended the loop";
 }
 
-// The window manager's close request, as it comes from the close box.
-void RequestClose(Window native) {
-  Display* display = xinput::Connection();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = native;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  XSendEvent(display, native, False, NoEventMask, &event);
-  XSync(display, False);
-}
-
 TEST_F(LoopTest, TheCloseRequestEndsTheLoopWithQuitCodeZeroAndLeavesThePanelOpen) {
   std::vector<Step> script = Wait(2);
-  script << [] { RequestClose(RenderingWindow()); };
+  script << [] { xinput::RequestClose(RenderingWindow()); };
   script << Wait(50);
   EXPECT_EQ(Run(script), 0);
   EXPECT_LT(FramesPresented(), 50) << "the quit message ended the loop";

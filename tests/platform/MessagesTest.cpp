@@ -1,8 +1,6 @@
 // The message queue and default processing.
 #include "LayerTestSupport.h"
 
-#include <X11/Xatom.h>
-
 namespace {
 
 TEST_F(LayerTest, PostedMessagesComeOutInOrderAndTheQuitMessageAfterThem) {
@@ -58,21 +56,6 @@ TEST_F(LayerTest, TranslatingAKeyDownPostsItsCharacterNext) {
   EXPECT_FALSE(TranslateMessage(&arrow));
 }
 
-// The window manager's close request, as a window manager sends it for the
-// close box or Alt+F4.
-void SendDeleteWindow(Window native) {
-  Display* display = xinput::Connection();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = native;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, native, False, NoEventMask, &event);
-  XSync(display, False);
-}
-
 LRESULT QuitOnClose(HWND, UINT message, WPARAM, LPARAM, bool& handled) {
   handled = message == WM_CLOSE;
   if (handled) PostQuitMessage(0);
@@ -83,7 +66,7 @@ TEST_F(LayerTest, TheWindowManagersCloseRequestBecomesTheCloseMessage) {
   HWND window = CreateShown(true);
   ASSERT_NE(window, nullptr);
   Override = QuitOnClose;
-  SendDeleteWindow(NativeOf(window));
+  xinput::RequestClose(NativeOf(window));
   ASSERT_TRUE(PumpUntil([] { return Saw(WM_QUIT); }));
   EXPECT_EQ(Received(WM_CLOSE).size(), 1u);
   EXPECT_NE(LayerFindWindow(window), nullptr) << "the procedure kept the window";

@@ -59,6 +59,19 @@ void Tap(KeySym key, const std::vector<KeySym>& modifiers) {
     Key(*modifier, false);
 }
 
+void RequestClose(Window window) {
+  Display* display = Connection();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+}
+
 bool Viewable(Window window) {
   XWindowAttributes attributes{};
   return XGetWindowAttributes(Connection(), window, &attributes) &&

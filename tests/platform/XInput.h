@@ -24,6 +24,10 @@ void ClickIn(Window window, int x, int y, int button);
 void Key(KeySym key, bool down);
 void Tap(KeySym key, const std::vector<KeySym>& modifiers = {});
 
+// The window manager's close request (WM_DELETE_WINDOW), as a window
+// manager sends it for the close box or Alt+F4.
+void RequestClose(Window window);
+
 // Window facts as the server and window manager see them.
 bool Viewable(Window window);
 Window FocusedWindow();
