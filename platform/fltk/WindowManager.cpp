@@ -19,9 +19,7 @@ constexpr long MotifFunctionResize = 2, MotifFunctionMove = 4;
 constexpr long MotifDecorationBorder = 2, MotifDecorationResize = 4, MotifDecorationTitle = 8;
 constexpr long NetWmStateAdd = 1, SourceApplication = 1;
 
-// Interning an atom is a round trip, which would send the map request of a
-// window being shown ahead of its hints; so every atom is interned once,
-// before the first window is shown.
+// Every atom is interned once, before the first window is shown.
 enum AtomIndex { StateAtom, AboveAtom, TypeAtom, UtilityAtom, MotifAtom, ActiveAtom, AtomCount };
 Atom Atoms[AtomCount];
 

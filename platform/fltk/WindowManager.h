@@ -7,8 +7,7 @@
 
 #include "platform/fltk/Win32Api.h"
 
-// Before a window is shown: makes ready what the hints need, so that they
-// reach the server right behind the window's map request.
+// Before a window is shown: makes ready what the hints need.
 void LayerPrepareWindowManagerHints();
 
 // After every show of a top-level window: WS_EX_TOPMOST keeps it above

@@ -126,8 +126,13 @@ void ShowTopLevel(HWND window, Fl_Window* toolkit) {
   bool wasShown = toolkit->shown() && toolkit->visible();
   LayerPrepareNativeWindow(window);
   LayerPrepareWindowManagerHints();
+  // The window manager reads a window's type and decorations when it takes
+  // the window on; holding the server until the hints are set makes it read
+  // them, not what was there a moment before.
+  XGrabServer(fl_display);
   toolkit->show();
   LayerApplyWindowManagerHints(window);
+  XUngrabServer(fl_display);
   RaiseTopmostWindows();
   LayerRebindCurrentContext(window);
   if (wasShown) return;
