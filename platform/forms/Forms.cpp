@@ -260,9 +260,10 @@ void TApplication::Initialize() {
   if (Title.empty()) Title = TitleFromProgramFileName(ProgramFileName());
 }
 
+// Task-modal: every window of the program is disabled while the box is open.
 void TApplication::ShowException(const std::exception& error) {
   MessageBoxA(nullptr, ExceptionBoxText(error.what()).c_str(), Title.c_str(),
-              MB_OK | MB_ICONERROR);
+              MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 void TApplication::HandleException() {

@@ -189,7 +189,7 @@ TEST_F(PanelFormTest, AnErrorInAHandlerIsShownInAnErrorBox) {
     ASSERT_EQ(fake::Boxes.size(), 1u) << c.Name;
     EXPECT_EQ(fake::Boxes[0].Text, c.Text);
     EXPECT_EQ(fake::Boxes[0].Caption, Application.Title);
-    EXPECT_EQ(fake::Boxes[0].Type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(fake::Boxes[0].Type, static_cast<UINT>(MB_OK | MB_ICONERROR | MB_TASKMODAL));
     EXPECT_EQ(Stickers, SolvedPosition()) << c.Name;
   }
   EXPECT_EQ(Application.Title, TitleFromProgramFileName(ProgramFileName()));
