@@ -83,6 +83,22 @@ TEST_F(AppTest, StartUpBuildsTheMeshAndResetsInsideCreationAndHasTheContextBefor
   EXPECT_TRUE(Boxes.empty());
 }
 
+// Whether upper is stacked above lower among the root's children (which the
+// server lists bottom first).
+bool StackedAbove(Window upper, Window lower) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  int upperAt = -1, lowerAt = -1;
+  if (XQueryTree(xinput::Connection(), DefaultRootWindow(xinput::Connection()), &root, &parent,
+                 &children, &count))
+    for (unsigned i = 0; i < count; ++i) {
+      if (children[i] == upper) upperAt = static_cast<int>(i);
+      if (children[i] == lower) lowerAt = static_cast<int>(i);
+    }
+  if (children) XFree(children);
+  return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
 TEST_F(AppTest, TheRenderingWindowIsMappedFocusedWithItsTitleClassAndSize) {
   ASSERT_TRUE(CreateGLWindow(800, 600, 32));
   Window native = RenderingWindow();
@@ -102,6 +118,7 @@ TEST_F(AppTest, TheRenderingWindowIsMappedFocusedWithItsTitleClassAndSize) {
   EXPECT_EQ(viewport[3], 600);
   EXPECT_FALSE(PickMode);
   for (bool key : Keys) EXPECT_FALSE(key);
+  EXPECT_TRUE(StackedAbove(PanelWindow(), native)) << "the control panel stays on top";
   KillGLWindow();
   EXPECT_FALSE(xinput::Viewable(native));
 }
