@@ -1,16 +1,18 @@
 #!/bin/bash
 # Plays the Windows program under Wine as a person would, on the X server of
-# DISPLAY: it must draw the start image (white at the centre of the rendering
-# window), turn a face on a left click and turn it back on a right click at
-# the same point, and end with exit status 0 on Escape. Screenshots and the
-# Wine log go to the output folder.
+# DISPLAY: it must open its 800x600 rendering window and the topmost tool
+# panel, draw the start image (white at the centre of the rendering window),
+# turn a face on a left click and turn it back on a right click at the same
+# point, scramble, save the position and load it again through the system's
+# file dialogs, and end with exit status 0 on Escape. Screenshots, the saved
+# position and the Wine log go to the output folder.
 #   wine-session.sh program.exe output-folder
 set -uo pipefail
 
 exe="$1"
 out="$2"
 mkdir -p "$out"
-rm -f "$out"/*.png "$out"/wine.log
+rm -f "$out"/*.png "$out"/*.zto "$out"/wine.log
 
 export WINEPREFIX="$out/wine-prefix"
 export WINEDEBUG=-all
@@ -111,6 +113,73 @@ click_centre_and_shoot 3 restored
 changed=$(pixels_changed start restored)
 echo "right click left $changed pixels changed from the start image"
 [[ "$changed" -eq 0 ]] || fail "a right click did not turn the face back (restored.png)"
+
+# The panel's buttons, by their place in its client area, which Wine frames
+# evenly on three sides below the caption.
+eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/PANEL_/')"
+panel_left=$(((PANEL_WIDTH - 168) / 2))
+panel_top=$((PANEL_HEIGHT - 104 - panel_left))
+press_panel_button() {
+  xdotool mousemove --window "$panel" $((panel_left + 83)) $((panel_top + $1 + 12)) click 1
+}
+LoadButtonTop=8
+SaveButtonTop=40
+ScrambleButtonTop=72
+
+press_panel_button $ScrambleButtonTop
+sleep 0.5
+shoot scrambled
+[[ $(pixels_changed start scrambled) -gt 10000 ]] || fail "Scramble changed nothing (scrambled.png)"
+echo "scrambled: $(elapsed)"
+
+# Runs the file dialog that a panel button opens: types the file's path into
+# it and confirms. Without a window manager Wine leaves the keyboard where it
+# was, so the dialog is given the focus as a click into it would.
+run_file_dialog() {
+  local button_top=$1 title=$2 path=$3 dialog=""
+  press_panel_button "$button_top"
+  for _ in $(seq 100); do
+    dialog=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+    [[ -n "$dialog" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$dialog" ]] || fail "no \"$title\" dialog"
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 10 "$(winepath -w "$path" 2>/dev/null)"
+  xdotool key Return
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the \"$title\" dialog stayed open"
+}
+
+position="$out/position.zto"
+run_file_dialog $SaveButtonTop "Save As" "$position"
+[[ $(stat -c %s "$position" 2>/dev/null) -eq 132 ]] || fail "the saved position is not 132 bytes"
+# A position holds each of the 12 colours on 11 stickers.
+colour_counts=$(od -An -v -tu1 "$position" | tr -s ' ' '\n' | sed '/^$/d' | sort -n | uniq -c |
+  awk '{ printf "%s:%s ", $2, $1 }')
+[[ "$colour_counts" == "1:11 2:11 3:11 4:11 5:11 6:11 7:11 8:11 9:11 10:11 11:11 12:11 " ]] ||
+  fail "the saved position is not one: $colour_counts"
+echo "saved through the dialog: $(elapsed)"
+
+click_centre_and_shoot 1 scrambled-turned
+[[ $(pixels_changed scrambled scrambled-turned) -gt 1000 ]] ||
+  fail "a left click after the scramble did not turn a face (scrambled-turned.png)"
+run_file_dialog $LoadButtonTop "Open" "$position"
+for _ in $(seq 50); do
+  shoot loaded
+  [[ $(pixels_changed scrambled loaded) -eq 0 ]] && break
+  sleep 0.1
+done
+[[ $(pixels_changed scrambled loaded) -eq 0 ]] || fail "loading did not restore the saved position (loaded.png)"
+echo "loaded through the dialog: $(elapsed)"
+
+# The keyboard goes back to the rendering window with a click on its
+# background, which starts and ends a view drag without moving.
+xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) click 1
+sleep 0.3
 
 # Held over several frames: the program reads Escape's state after a frame.
 xdotool keydown Escape
