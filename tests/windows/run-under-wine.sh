@@ -1,6 +1,7 @@
 #!/bin/bash
-# Cross-builds the Windows program with mingw-w64 into its own build folder
-# and plays it under Wine on an X server of its own (see wine-session.sh).
+# Cross-builds the Windows program with mingw-w64 into its own build folder,
+# checks that it needs no DLL beyond Windows' own, and plays it under Wine on
+# an X server of its own (see wine-session.sh).
 #   run-under-wine.sh [source-folder [build-folder]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,6 +13,14 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja --no-warn-unused-cli -DCMAKE_BUI
   -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$build_dir" --target Vozididudira
 echo "cross-build: $((SECONDS - started)) s"
+exe="$build_dir/app/Vozididudira.exe"
 
-exec "$source_dir/tests/support/with-xvfb.sh" -- "$here/wine-session.sh" \
-  "$build_dir/app/Vozididudira.exe" "$build_dir/wine-test"
+# Linked statically, the .exe imports only DLLs that come with Windows.
+for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z'); do
+  case "$dll" in
+    kernel32.dll | user32.dll | gdi32.dll | comdlg32.dll | opengl32.dll | glu32.dll | msvcrt.dll) ;;
+    *) echo "FAIL: the .exe needs $dll, which Windows does not bring" >&2; exit 1 ;;
+  esac
+done
+
+exec "$source_dir/tests/support/with-xvfb.sh" -- "$here/wine-session.sh" "$exe" "$build_dir/wine-test"
