@@ -43,6 +43,13 @@ DWORD FormExStyle(const TFormDescription& description) {
   return exStyle;
 }
 
+// The Win32 filter "Name\0pattern\0...\0\0" of a "Name|pattern|..." filter.
+std::string Win32Filter(const std::string& filter) {
+  std::string converted = filter;
+  std::replace(converted.begin(), converted.end(), '|', '\0');
+  return converted + std::string(2, '\0');
+}
+
 // "*.zto", ".zto" and "zto" all mean the extension "zto".
 std::string BareExtension(const std::string& defaultExt) {
   const size_t dot = defaultExt.find_last_of('.');
@@ -72,12 +79,6 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void TBitBtn::Click() {
   if (OnClick != nullptr) (Form->*OnClick)(this);
-}
-
-std::string Win32Filter(const std::string& filter) {
-  std::string converted = filter;
-  std::replace(converted.begin(), converted.end(), '|', '\0');
-  return converted + std::string(2, '\0');
 }
 
 bool TOpenDialog::Execute() {

@@ -147,7 +147,6 @@ class TForm : public TComponent {
   void Show();
   // Asks OnCloseQuery first; closes (hides) the form only when it agrees.
   void Close();
-  const std::vector<std::unique_ptr<TBitBtn>>& Buttons() const { return OwnedButtons; }
 
  protected:
   // Creates the window, the controls and the dialogs of description, and
@@ -178,11 +177,13 @@ class TApplication {
   // lower case.
   std::string Title;
 
-  // Makes the library ready: call it once at program start, before any
-  // window is created.
+  // Makes the library ready (the title). The program's entry calls it before
+  // any window is created; the first form calls it too, so that a program
+  // that forgets it still works. Calling it again does nothing.
   void Initialize();
   // Shows an error that escaped an event handler in a modal error box.
   void ShowException(const std::exception& error);
+  // Inside a catch: shows the error being handled, of whatever type.
   void HandleException();
 };
 
@@ -192,6 +193,3 @@ extern TApplication Application;
 std::string ExceptionBoxText(const std::string& message);
 char AccessKeyOf(const std::string& caption);
 std::string TitleFromProgramFileName(const std::string& path);
-
-// The Win32 filter "Name\0pattern\0...\0\0" of a "Name|pattern|..." filter.
-std::string Win32Filter(const std::string& filter);
