@@ -4,7 +4,8 @@
 # panel, draw the start image (white at the centre of the rendering window),
 # turn a face on a left click and turn it back on a right click at the same
 # point, scramble, save the position and load it again through the system's
-# file dialogs, and end with exit status 0 on Escape. Screenshots, the saved
+# file dialogs, show an error box for a missing file, and end with exit
+# status 0 on Escape. Screenshots, the saved
 # position and the Wine log go to the output folder.
 #   wine-session.sh program.exe output-folder
 set -uo pipefail
@@ -21,7 +22,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 program_pid=""
 fail() {
-  echo "FAIL: $*" >&2
+  echo "FAIL: $* (the screen at that moment: failure.png)" >&2
+  import -window root "$out/failure.png" 2>/dev/null
   [[ -s "$out/wine.log" ]] && { echo "-- wine log" >&2; tail -n 20 "$out/wine.log" >&2; }
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
   wineserver -k 2>/dev/null
@@ -132,31 +134,52 @@ shoot scrambled
 [[ $(pixels_changed start scrambled) -gt 10000 ]] || fail "Scramble changed nothing (scrambled.png)"
 echo "scrambled: $(elapsed)"
 
-# Runs the file dialog that a panel button opens: types the file's path into
-# it and confirms. Without a window manager Wine leaves the keyboard where it
-# was, so the dialog is given the focus as a click into it would.
-run_file_dialog() {
-  local button_top=$1 title=$2 path=$3 dialog=""
-  press_panel_button "$button_top"
+# Prints the first shown window whose title matches the pattern, other than
+# the rendering window and the panel; waits up to 10 s for it.
+wait_for_new_window() {
+  local id
   for _ in $(seq 100); do
-    dialog=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
-    [[ -n "$dialog" ]] && break
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [[ $id != "$window" && $id != "$panel" ]] && { echo "$id"; return 0; }
+    done
     sleep 0.1
   done
-  [[ -n "$dialog" ]] || fail "no \"$title\" dialog"
-  xdotool windowfocus --sync "$dialog"
-  xdotool type --delay 10 "$(winepath -w "$path" 2>/dev/null)"
-  xdotool key Return
+  return 1
+}
+# Waits up to 15 s for a window to be hidden or gone.
+wait_until_hidden() {
   for _ in $(seq 150); do
-    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || return 0
+    xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || return 0
     sleep 0.1
   done
-  fail "the \"$title\" dialog stayed open"
+  return 1
+}
+# Without a window manager Wine leaves the keyboard where it was when a
+# dialog or box opens, so it is given the focus as a click into it would.
+press_return_in() {
+  xdotool windowfocus --sync "$1"
+  [[ -n "${2:-}" ]] && xdotool type --delay 10 "$2"
+  xdotool key Return
+}
+
+# Runs the file dialog that a panel button opens: types the file's path into
+# it and confirms.
+run_file_dialog() {
+  local dialog
+  press_panel_button "$1"
+  dialog=$(wait_for_new_window "^$2\$") || fail "no \"$2\" dialog"
+  press_return_in "$dialog" "$(winepath -w "$3" 2>/dev/null)"
+  wait_until_hidden "$dialog" || fail "the \"$2\" dialog stayed open"
 }
 
 position="$out/position.zto"
 run_file_dialog $SaveButtonTop "Save As" "$position"
-[[ $(stat -c %s "$position" 2>/dev/null) -eq 132 ]] || fail "the saved position is not 132 bytes"
+# The handler writes the file once the dialog has gone.
+for _ in $(seq 100); do
+  [[ -f "$position" ]] && break
+  sleep 0.1
+done
+[[ $(stat -c %s "$position" 2>/dev/null) -eq 132 ]] || fail "no position of 132 bytes was saved"
 # A position holds each of the 12 colours on 11 stickers.
 colour_counts=$(od -An -v -tu1 "$position" | tr -s ' ' '\n' | sed '/^$/d' | sort -n | uniq -c |
   awk '{ printf "%s:%s ", $2, $1 }')
@@ -175,6 +198,17 @@ for _ in $(seq 50); do
 done
 [[ $(pixels_changed scrambled loaded) -eq 0 ]] || fail "loading did not restore the saved position (loaded.png)"
 echo "loaded through the dialog: $(elapsed)"
+
+# A file that is not there: the error shows in a box captioned with the
+# program's name, and the position stays as it was.
+run_file_dialog $LoadButtonTop "Open" "$out/missing.zto"
+box=$(wait_for_new_window '^Vozididudira$') || fail "no error box after loading a missing file"
+import -window root "$out/error-box.png"
+press_return_in "$box"
+wait_until_hidden "$box" || fail "the error box stayed open"
+shoot after-error
+[[ $(pixels_changed loaded after-error) -eq 0 ]] || fail "a failed load changed the position (after-error.png)"
+echo "a missing file showed its error box: $(elapsed)"
 
 # The keyboard goes back to the rendering window with a click on its
 # background, which starts and ends a view drag without moving.
