@@ -3,14 +3,15 @@
 # server of DISPLAY (with a window manager): real clicks and keys through
 # XTest, typed paths in the file dialogs, screenshots of the rendering window.
 # Screenshots and the position files go to the output folder.
-#   panel-session.sh program output-folder case
+#   panel-session.sh program watch_windows output-folder case
 # Cases: opens, scramble, access_keys, save_load, cancel, errors, close,
 # save_during_turn.
 set -uo pipefail
 
 program="$1"
-out="$2"
-case_name="$3"
+watch_windows="$2"
+out="$3"
+case_name="$4"
 mkdir -p "$out"
 rm -rf "${out:?}"/*
 files="$out/files"
@@ -273,7 +274,11 @@ case "$case_name" in
     sleep 0.5
     visible_windows | grep -qx "$panel" || fail "Alt+F4 closed the panel"
     kill -0 "$program_pid" 2>/dev/null || fail "Alt+F4 on the panel ended the program"
-    # Closing the rendering window ends the program with status 0.
+    # Closing the rendering window ends the program with status 0, and the
+    # panel stays until then: it goes only after the rendering window.
+    "$watch_windows" 30 "$render" "$panel" >"$out/windows.log" &
+    watcher=$!
+    for _ in $(seq 50); do grep -q watching "$out/windows.log" && break; sleep 0.1; done
     xdotool windowactivate --sync "$render" 2>/dev/null
     xdotool key alt+F4
     for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
@@ -282,6 +287,9 @@ case "$case_name" in
     status=$?
     program_pid=""
     [[ $status -eq 0 ]] || fail "exit status $status after closing the rendering window"
+    wait "$watcher" || fail "the windows were not destroyed: $(cat "$out/windows.log")"
+    [[ $(grep -m1 '^unmap' "$out/windows.log") == "unmap $render" ]] ||
+      fail "the panel went before the rendering window: $(cat "$out/windows.log")"
     ;;
 
   save_during_turn)
