@@ -1,10 +1,12 @@
-// The program's entry on Linux: prepares the window layer and runs WinMain,
-// whose result is the exit status. On Windows the system calls WinMain.
+// The program's entry: prepares the platform and the form library, then runs
+// WinMain, whose result is the exit status.
 #include "app/App.h"
-#include "platform/fltk/LayerStartUp.h"
+#include "platform/StartUp.h"
+#include "platform/forms/Forms.h"
 
 int main() {
-  LayerStartUp();
+  PreparePlatform();
+  Application.Initialize();
   char noArguments[] = "";
   return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW);
 }

@@ -1,10 +1,10 @@
 // The connection to the X server, opened once for the whole layer.
 //
-// Provides: LayerDisplayAvailable, LayerStartUp, LayerPumpEvents. Does not
+// Provides: LayerDisplayAvailable, PreparePlatform, LayerPumpEvents. Does not
 // provide: more than one display or screen; a lost connection ends the
 // process as FLTK ends it.
 #include "platform/fltk/Layer.h"
-#include "platform/fltk/LayerStartUp.h"
+#include "platform/StartUp.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
@@ -27,7 +27,7 @@ bool LayerDisplayAvailable() {
   return State == DisplayState::Open;
 }
 
-bool LayerStartUp() {
+bool PreparePlatform() {
   if (LayerDisplayAvailable()) return true;
   const char* name = XDisplayName(nullptr);
   if (name && *name)

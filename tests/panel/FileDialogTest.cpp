@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Win32.h"
-#include "platform/fltk/LayerStartUp.h"
+#include "platform/StartUp.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ std::string TypePath(const std::string& path) {
 
 class FileDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(LayerStartUp()); }
+  static void SetUpTestSuite() { ASSERT_TRUE(PreparePlatform()); }
 
   void SetUp() override {
     Folder = "/tmp/vozdialog" + std::to_string(getpid());

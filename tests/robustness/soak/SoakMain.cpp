@@ -3,10 +3,10 @@
 // invariants of a long session (SoakCheck.h). Exit status 0 when they hold.
 #include "SoakCheck.h"
 #include "app/App.h"
-#include "platform/fltk/LayerStartUp.h"
+#include "platform/StartUp.h"
 
 int main() {
-  LayerStartUp();
+  PreparePlatform();
   char noArguments[] = "";
   WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW);
   return CheckStateAfterSoak();
