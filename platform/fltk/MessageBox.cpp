@@ -10,7 +10,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
-#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -20,6 +20,8 @@
 
 namespace {
 constexpr int Margin = 12, IconSize = 32, ButtonWidth = 80, ButtonHeight = 26;
+// FLTK draws a left-aligned label 3 pixels in from each side of its box.
+constexpr int LabelInset = 2 * 3;
 
 void Dismiss(Fl_Widget* widget, void*) {
   Fl_Window* box = widget->as_window() ? widget->as_window() : widget->window();
@@ -40,6 +42,7 @@ void RunBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   int textWidth = 0, textHeight = 0;
   fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
   fl_measure(text, textWidth, textHeight, 0);
+  textWidth += LabelInset;
   int textLeft = Margin + (errorIcon ? IconSize + Margin : 0);
   int bodyHeight = std::max(textHeight, errorIcon ? IconSize : 0);
   int width = std::max(textLeft + textWidth + Margin, ButtonWidth + 2 * Margin);
@@ -51,8 +54,9 @@ void RunBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   auto* message = new Fl_Box(textLeft, Margin, textWidth, bodyHeight);
   message->copy_label(text);
   message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-  auto* ok = new Fl_Return_Button((width - ButtonWidth) / 2, height - Margin - ButtonHeight,
-                                  ButtonWidth, ButtonHeight, "OK");
+  auto* ok = new Fl_Button((width - ButtonWidth) / 2, height - Margin - ButtonHeight, ButtonWidth,
+                           ButtonHeight, "OK");
+  ok->shortcut(FL_Enter);
   ok->callback(Dismiss);
   box.end();
   box.callback(Dismiss);  // Escape and the close box dismiss it too
