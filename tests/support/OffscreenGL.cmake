@@ -3,5 +3,5 @@
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 if(NOT TARGET offscreen_gl)
   add_library(offscreen_gl STATIC ${CMAKE_CURRENT_LIST_DIR}/OffscreenGL.cpp)
-  target_link_libraries(offscreen_gl PUBLIC OpenGL::EGL OpenGL::GL OpenGL::GLU)
+  target_link_libraries(offscreen_gl PUBLIC app OpenGL::EGL OpenGL::GL OpenGL::GLU)
 endif()

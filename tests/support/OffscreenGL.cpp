@@ -1,5 +1,7 @@
 #include "tests/support/OffscreenGL.h"
 
+#include "app/App.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -171,24 +173,8 @@ std::vector<uint8_t> ReadOffscreenPixels() {
   return pixels;
 }
 
-void ApplyWindowProjection(int width, int height) {
-  if (height == 0) height = 1;
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / height, 1.0, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
+// The rendering window's own set-up code, so that the offscreen frames are
+// drawn exactly as the window draws them.
+void ApplyWindowProjection(int width, int height) { ResizeGL(width, height); }
 
-void ApplyWindowGLState() {
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glColor3f(1.0f, 1.0f, 1.0f);
-  glEnable(GL_DEPTH_TEST);
-  glShadeModel(GL_SMOOTH);
-  glClearDepth(1.0);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_TEXTURE_2D);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-}
+void ApplyWindowGLState() { InitGL(); }

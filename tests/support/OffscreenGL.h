@@ -33,9 +33,9 @@ int OffscreenHeight();
 // glReadPixels gives them.
 std::vector<uint8_t> ReadOffscreenPixels();
 
-// The state that the rendering window sets up: its viewport and projection
-// for a width x height area (45 degrees, near 1, far 100, model-view
-// identity), and its fixed GL state (black clear colour, depth test with
-// GL_LESS, clear depth 1, smooth shading).
+// The state that the rendering window sets up, by its own ResizeGL and
+// InitGL: its viewport and projection for a width x height area (45 degrees,
+// near 1, far 100, model-view identity), and its fixed GL state (black clear
+// colour, depth test with GL_LESS, clear depth 1, smooth shading).
 void ApplyWindowProjection(int width, int height);
 void ApplyWindowGLState();
