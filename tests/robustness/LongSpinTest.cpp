@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "Figures.h"
 #include "Invariants.h"
@@ -55,8 +56,8 @@ TEST(LongSpin, KeepsEveryVertexAtItsDistanceFromTheOrigin) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double modelDrift = ModelDrift(model, SpinFrames);
 
-  RecordFigure("long spin: frames of SpinAll(1, 0, 0, 0.1)", std::to_string(SpinFrames), "");
-  RecordFigure("long spin: seconds for them", std::to_string(seconds).substr(0, 5), "");
+  const std::string took = std::to_string(seconds).substr(0, 4) + " s";
+  RecordFigure("long spin: frames of SpinAll(1, 0, 0, 0.1) in " + took, std::to_string(SpinFrames), "");
   RecordFigure("long spin: largest relative radius change", Scientific(largest), "< 2e-4");
   RecordFigure("long spin: model pair, largest relative change", Scientific(modelDrift), "< 1.4e-4");
   EXPECT_LT(largest, 2e-4);

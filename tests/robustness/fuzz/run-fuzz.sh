@@ -24,8 +24,7 @@ grep -m 5 -E "position loader fault|ERROR:" "$log"
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
 rate=$(sed -n "s/^stat::average_exec_per_sec: *//p" "$log")
 findings=$(find "$artifacts" -type f | wc -l)
-for line in "fuzz loader: executions in ${seconds} s	${executions:-0}	" \
-            "fuzz loader: executions per second	${rate:-0}	" \
+for line in "fuzz loader: executions in ${seconds} s (${rate:-0} per second)	${executions:-0}	" \
             "fuzz loader: findings	${findings}	0"; do
   echo "figure: $line"
   echo "$line" >>"$figures"

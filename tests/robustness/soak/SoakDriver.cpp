@@ -250,16 +250,20 @@ void Resize() {
   ++ActionCounts["resizes"];
 }
 
-void Activate(Window window) {
+// A request about window to the window manager, as a pager sends it, which
+// the window manager always honours: 2 in the field that names the source.
+void AskWindowManager(Window window, const char* request, int sourceField) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(TheDisplay, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.message_type = XInternAtom(TheDisplay, request, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // from a pager: always honoured
+  event.xclient.data.l[sourceField] = 2;
   XSendEvent(TheDisplay, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   ++EventsSent;
 }
+
+void Activate(Window window) { AskWindowManager(window, "_NET_ACTIVE_WINDOW", 0); }
 
 // Minimised, the window has a client area of 0 x 0; a few frames later it
 // comes back.
@@ -296,13 +300,7 @@ void VisitPanel() {
 }
 
 void CloseWindow(Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(TheDisplay, "_NET_CLOSE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[1] = 2;  // from a pager
-  XSendEvent(TheDisplay, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  AskWindowManager(window, "_NET_CLOSE_WINDOW", 1);
   Sync();
 }
 
@@ -407,9 +405,8 @@ int main(int argc, char** argv) {
   }
   const double took = elapsed();
   const char* ending = EndByEscape() ? "Escape" : EndByClosing() ? "close" : "none";
-  RecordFigure("soak: X input events", std::to_string(EventsSent),
-               seconds <= 0 ? ">= " + std::string(argv[1]) : "");
-  RecordFigure("soak: seconds of input", std::to_string(took).substr(0, 5), "");
+  RecordFigure("soak: X input events in " + std::to_string(took).substr(0, 4) + " s",
+               std::to_string(EventsSent), seconds <= 0 ? ">= " + std::string(argv[1]) : "");
   for (const auto& [name, count] : ActionCounts) RecordFigure("soak: " + name, std::to_string(count), "");
   RecordFigure("soak: program ended by", ending, "");
   XCloseDisplay(TheDisplay);
