@@ -4,9 +4,11 @@
 #include "SoakCheck.h"
 #include "app/App.h"
 #include "platform/StartUp.h"
+#include "platform/forms/Forms.h"
 
 int main() {
   PreparePlatform();
+  Application.Initialize();
   char noArguments[] = "";
   WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW);
   return CheckStateAfterSoak();
