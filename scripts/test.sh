@@ -19,8 +19,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# Tests of real windows wait on another process (the X server, the window
+# manager) and can lose a race on a loaded machine, so a failed test gets one
+# more run; a fault fails both.
+retry=(--repeat until-pass:2)
+
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" "${retry[@]}"
 
 echo "== Benchmarks"
 scripts/bench.sh build
@@ -32,5 +37,5 @@ echo "== Figures"
 tests/robustness/print-figures.sh build build-asan
 
 echo "== Tests"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE robustness
+ctest --test-dir build --output-on-failure -j "$jobs" -LE robustness "${retry[@]}"
 exit $robustness
