@@ -7,6 +7,7 @@
 # Cases: opens, scramble, access_keys, save_load, cancel, errors, close,
 # save_during_turn.
 set -uo pipefail
+source "$(dirname "$0")/../support/program-windows.sh"
 
 program="$1"
 watch_windows="$2"
@@ -41,17 +42,7 @@ height_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^HEIGHT=//p'; }
 start() {
   "$program" >"$out/program.log" 2>&1 &
   program_pid=$!
-  render="" panel=""
-  for _ in $(seq 300); do
-    for id in $(xdotool search --onlyvisible --name '^Vozididudira$' 2>/dev/null); do
-      if [[ $(width_of "$id") -ge 600 ]]; then render=$id; else panel=$id; fi
-    done
-    [[ -n "$render" && -n "$panel" ]] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its windows appeared"
-    sleep 0.1
-  done
-  [[ -n "$render" ]] || fail "no rendering window"
-  [[ -n "$panel" ]] || fail "no control panel"
+  find_program_windows "$program_pid"
   sleep 1  # the first frames
   known="$(visible_windows)"
 }

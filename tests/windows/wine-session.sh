@@ -9,6 +9,7 @@
 # position and the Wine log go to the output folder.
 #   wine-session.sh program.exe output-folder
 set -uo pipefail
+source "$(dirname "$0")/../support/program-windows.sh"
 
 exe="$1"
 out="$2"
@@ -45,21 +46,8 @@ fi
 timeout 120 wine "$exe" >"$out/wine.log" 2>&1 &
 program_pid=$!
 
-# Two windows carry the program's title: the rendering window and the
-# smaller control panel.
-window=""
-panel=""
-for _ in $(seq 300); do
-  for id in $(xdotool search --onlyvisible --name '^Vozididudira$' 2>/dev/null); do
-    width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
-    if [[ "${width:-0}" -ge 600 ]]; then window=$id; else panel=$id; fi
-  done
-  [[ -n "$window" && -n "$panel" ]] && break
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its windows appeared"
-  sleep 0.1
-done
-[[ -n "$window" ]] || fail "no rendering window"
-[[ -n "$panel" ]] || fail "no control panel"
+find_program_windows "$program_pid"
+window=$render
 
 # With no window manager, Wine draws the frame and caption itself around the
 # X window of the client area, so the outer size is the client's position

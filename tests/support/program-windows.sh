@@ -1,0 +1,20 @@
+# Finds the program's two windows, which both carry the title "Vozididudira":
+# the rendering window (at least 600 pixels wide) and the smaller control
+# panel. Sets render and panel; calls the caller's fail when the program ends
+# before they appear or one of them never does.
+#   source program-windows.sh; find_program_windows PID
+find_program_windows() {
+  local pid="$1" id width
+  render="" panel=""
+  for _ in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --name '^Vozididudira$' 2>/dev/null); do
+      width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
+      if [[ "${width:-0}" -ge 600 ]]; then render=$id; else panel=$id; fi
+    done
+    [[ -n "$render" && -n "$panel" ]] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its windows appeared"
+    sleep 0.1
+  done
+  [[ -n "$render" ]] || fail "no rendering window"
+  fail "no control panel"
+}
