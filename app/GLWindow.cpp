@@ -164,7 +164,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_RBUTTONDOWN: Press(wParam, lParam); return 0;
     case WM_MOUSEMOVE: DragMovement(lParam); return 0;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP: Release(); return 0;
+    case WM_RBUTTONUP: EndViewDrag(); return 0;
     case WM_MOUSEWHEEL: return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }

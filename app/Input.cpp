@@ -33,8 +33,6 @@ void DragMovement(LPARAM position) {
   MouseY = y;
 }
 
-void Release() { Dragging = false; }
-
 void KeyActions(WPARAM key) {
   if (key == 'A') SpinStep -= SpinChange;
   if (key == 'D') SpinStep += SpinChange;

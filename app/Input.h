@@ -11,12 +11,10 @@ void Press(WPARAM keyState, LPARAM position);
 // Mouse movement: while dragging, turns the view half a degree per pixel.
 void DragMovement(LPARAM position);
 
-// A left or right button release ends the drag.
-void Release();
-
 // The key actions of a key-down (auto-repeats included): A and D change the
 // spin, space resets the puzzle.
 void KeyActions(WPARAM key);
 
-// Ends the view drag; the pick calls it when a press hit a face.
+// Ends the view drag: a left or right button release, and a press that the
+// pick turned into a face turn.
 void EndViewDrag();

@@ -65,8 +65,6 @@ class TFile {
 
 // Opens an existing file for reading only.
 TFile OpenForReading(const std::string& path);
-// Creates a file that must not exist yet, for writing.
-TFile CreateNewFile(const std::string& path);
 // Reads exactly count bytes; a file that ends first raises code 100.
 void BlockRead(TFile& file, void* buffer, size_t count);
 // Writes exactly count bytes; a write that stops short raises code 101.

@@ -59,10 +59,6 @@ TFile OpenForReading(const std::string& path) {
   return OpenOrRaise(path, O_RDONLY);
 }
 
-TFile CreateNewFile(const std::string& path) {
-  return OpenOrRaise(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
-}
-
 void BlockRead(TFile& file, void* buffer, size_t count) {
   auto* bytes = static_cast<char*>(buffer);
   size_t done = 0;

@@ -49,10 +49,6 @@ TFile OpenForReading(const std::string& path) {
   return OpenOrRaise(path, GENERIC_READ, OPEN_EXISTING);
 }
 
-TFile CreateNewFile(const std::string& path) {
-  return OpenOrRaise(path, GENERIC_WRITE, CREATE_NEW);
-}
-
 void BlockRead(TFile& file, void* buffer, size_t count) {
   auto* bytes = static_cast<char*>(buffer);
   size_t done = 0;

@@ -9,6 +9,8 @@
 
 #include "platform/fltk/Win32Api.h"
 
+#include <X11/X.h>
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ LayerWindow* LayerFindWindow(HWND window);
 
 // The toolkit window of a top-level layer window, or null.
 Fl_Window* LayerToolkitWindow(HWND window);
+
+// The X window of a shown top-level layer window, or 0.
+Window LayerNativeWindow(HWND window);
 
 // Every live top-level window, in creation order.
 std::vector<HWND> LayerTopLevelWindows();

@@ -1,6 +1,6 @@
 // Presentation pacing of SwapBuffers.
 //
-// Provides: LayerPresent. Does not provide: knowledge of the real refresh
+// Provides: LayerPresent, LayerOffersSwapControl. Does not provide: knowledge of the real refresh
 // rate where GLX has no swap control; 60 Hz is assumed there.
 #include "platform/fltk/Presentation.h"
 
@@ -78,8 +78,7 @@ bool LayerOffersSwapControl() {
 }
 
 void LayerPresent(Window drawable, bool contextIsCurrent) {
-  if (Control == SwapControl::Unknown) Control = FindSwapControl();
-  if (contextIsCurrent && Control != SwapControl::Missing && !PacedDrawables.count(drawable)) {
+  if (contextIsCurrent && LayerOffersSwapControl() && !PacedDrawables.count(drawable)) {
     if (RequestIntervalOne(drawable))
       PacedDrawables.insert(drawable);
     else

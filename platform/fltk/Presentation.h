@@ -1,6 +1,6 @@
 // Internal: presenting a GL window's back buffer at the display's rate.
 //
-// Provides: LayerPresent. Does not provide: any frame timing for the
+// Provides: LayerPresent, LayerOffersSwapControl. Does not provide: any frame timing for the
 // program; it only keeps presentation from running faster than the display.
 #pragma once
 

@@ -7,7 +7,6 @@
 
 #include "platform/fltk/Layer.h"
 
-#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
@@ -31,11 +30,6 @@ void InternAtoms() {
                                   "_NET_ACTIVE_WINDOW"};
   XInternAtoms(fl_display, const_cast<char**>(names), AtomCount, False, Atoms);
   interned = true;
-}
-
-Window NativeOf(HWND window) {
-  Fl_Window* toolkit = LayerToolkitWindow(window);
-  return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
 }
 
 void SendToRoot(Window native, Atom message, long a, long b, long c) {
@@ -100,7 +94,7 @@ void LayerPrepareWindowManagerHints() { InternAtoms(); }
 void LayerApplyWindowManagerHints(HWND window) {
   InternAtoms();
   LayerWindow* record = LayerFindWindow(window);
-  Window native = NativeOf(window);
+  Window native = LayerNativeWindow(window);
   if (!record || !native) return;
   if (record->exStyle & WS_EX_TOOLWINDOW) MakeUtility(native);
   if (!(record->style & WS_SYSMENU)) DropCaptionButtons(native, record->style & WS_THICKFRAME);
@@ -109,7 +103,7 @@ void LayerApplyWindowManagerHints(HWND window) {
 }
 
 void LayerRequestActivation(HWND window) {
-  Window native = NativeOf(window);
+  Window native = LayerNativeWindow(window);
   if (!native) return;
   InternAtoms();
   SendToRoot(native, Atoms[ActiveAtom], SourceApplication, CurrentTime, 0);

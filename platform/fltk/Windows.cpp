@@ -94,11 +94,6 @@ void DestroyTree(HWND window) {
   Forget(window);
 }
 
-Window NativeWindow(HWND window) {
-  Fl_Window* toolkit = LayerToolkitWindow(window);
-  return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
-}
-
 bool Viewable(Window native) {
   XWindowAttributes attributes;
   return native && XGetWindowAttributes(fl_display, native, &attributes) &&
@@ -117,7 +112,7 @@ void WaitUntilViewable(Window native) {
 void RaiseTopmostWindows() {
   for (const auto& entry : LiveWindows) {
     if (!(entry->exStyle & WS_EX_TOPMOST)) continue;
-    Window native = NativeWindow(entry.get());
+    Window native = LayerNativeWindow(entry.get());
     if (native) XRaiseWindow(fl_display, native);
   }
 }
@@ -136,7 +131,7 @@ void ShowTopLevel(HWND window, Fl_Window* toolkit) {
   RaiseTopmostWindows();
   LayerRebindCurrentContext(window);
   if (wasShown) return;
-  WaitUntilViewable(NativeWindow(window));
+  WaitUntilViewable(LayerNativeWindow(window));
   SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(toolkit->w(), toolkit->h()));
 }
 }  // namespace
@@ -150,6 +145,11 @@ LayerWindow* LayerFindWindow(HWND window) {
 Fl_Window* LayerToolkitWindow(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
   return record && IsTopLevel(*record) && record->widget ? record->widget->as_window() : nullptr;
+}
+
+Window LayerNativeWindow(HWND window) {
+  Fl_Window* toolkit = LayerToolkitWindow(window);
+  return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
 }
 
 std::vector<HWND> LayerTopLevelWindows() {
@@ -225,7 +225,7 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL SetForegroundWindow(HWND window) {
-  Window native = NativeWindow(window);
+  Window native = LayerNativeWindow(window);
   if (LayerEnter(LayerCall::SetForegroundWindow) || !native) return FALSE;
   LayerRequestActivation(window);
   XRaiseWindow(fl_display, native);
@@ -242,7 +242,7 @@ HWND SetFocus(HWND window) {
   // A frame window hands the focus on to its first child that takes it.
   if (!record->widget->take_focus()) Fl::focus(record->widget);
   HWND topLevel = IsTopLevel(*record) ? window : record->parent;
-  Window native = NativeWindow(topLevel);
+  Window native = LayerNativeWindow(topLevel);
   if (Viewable(native)) {
     XSetInputFocus(fl_display, native, RevertToParent, CurrentTime);
     RaiseTopmostWindows();

@@ -143,9 +143,8 @@ void TForm::CreateFormWindow(const TFormDescription& description) {
   const HWND window = CreateWindowExA(
       exStyle, description.ClassName, description.Caption, style, CW_USEDEFAULT, CW_USEDEFAULT,
       frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, ModuleInstance(), this);
+  // The create message has tied the window to this form (FormWindowProc).
   if (window == nullptr) throw std::runtime_error("Error creating window");
-  Handle = window;
-  SetWindowLongPtrA(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 // Controls are created in tab order, which is the order that Tab visits.
