@@ -15,8 +15,8 @@ extern HGLRC GLRenderContext;
 // Keys[k] is true from a key-down of virtual key k until its key-up.
 extern bool Keys[256];
 
-// The view drag: while Dragging, mouse movement rotates the view.
-extern bool Dragging;
+// The last mouse position of a press or a drag movement; Dragging, the
+// drag itself, is shared with the pick (render/Render.h).
 extern int32_t MouseX;
 extern int32_t MouseY;
 

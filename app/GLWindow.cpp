@@ -84,7 +84,6 @@ void OnClose() {
 }  // namespace
 
 bool CreateGLWindow(int width, int height, int bits) {
-  OnFacePicked = EndViewDrag;
   if (!RegisterWindowClass()) {
     ShowError("Failed to register the window class!");
     return false;

@@ -5,7 +5,6 @@
 #include "puzzle/Puzzle.h"
 #include "render/Render.h"
 
-bool Dragging = false;
 int32_t MouseX = 0;
 int32_t MouseY = 0;
 

@@ -15,6 +15,6 @@ void DragMovement(LPARAM position);
 // spin, space resets the puzzle.
 void KeyActions(WPARAM key);
 
-// Ends the view drag: a left or right button release, and a press that the
-// pick turned into a face turn.
+// Ends the view drag: a left or right button release. A press that the
+// pick turned into a face turn has ended it already.
 void EndViewDrag();

@@ -1,17 +1,13 @@
 // Picking the face under a mouse press by drawing the scene once in
-// selection mode through a one-pixel pick region, and the animated
-// fifth-turn that a pick starts: 12 frames of 6 degrees, then the layer goes
-// back home and the turn is committed to the sticker state.
+// selection mode through a one-pixel pick region; a face hit ends the view
+// drag and starts its turn.
 #include "mesh/Mesh.h"
 #include "platform/GL.h"
-#include "puzzle/Puzzle.h"
 #include "render/Render.h"
 
-int32_t ActiveTurnFace = 0;
-int32_t TurnDegreesLeft = 0;
+bool Dragging = false;
 int32_t PickHitCount = 0;
 int PickClientHeight = 600;
-void (*OnFacePicked)() = nullptr;
 
 namespace {
 
@@ -23,13 +19,6 @@ GLuint SelectionBuffer[SelectionBufferSize];
 constexpr double PickFieldOfView = 45.0;
 constexpr double PickNear = 0.1;
 constexpr double PickFar = 100.0;
-
-constexpr uint32_t LeftButtonAlone = 1;  // MK_LBUTTON and no other key-state flag
-constexpr int32_t FifthTurnDegrees = 72;
-constexpr int32_t TurnStepDegrees = 6;
-constexpr float StepsPerFifth = 12.0f;
-
-bool IsFace(uint32_t face) { return face >= 1 && face <= FaceCount; }
 
 // A hit record is its name count, the minimum and maximum depth, then the
 // names with the top of the stack last. The chosen face is the name of the
@@ -43,18 +32,13 @@ uint32_t ChosenFace(GLint hits) {
     if (next > at + 3 && SelectionBuffer[next - 1] < RingPickName) chosen = SelectionBuffer[next - 1];
     at = next;
   }
-  return IsFace(chosen) ? chosen : 0;
+  return IsMeshFace(static_cast<int>(chosen)) ? chosen : 0;
 }
 
 // gluPickMatrix wants the window row, which GL counts upwards from the
 // bottom of the client area whatever the viewport; the mouse row counts
 // downwards from its top.
 double WindowRow(int32_t clientRow) { return static_cast<double>(PickClientHeight - 1 - clientRow); }
-
-void CommitTurn(uint8_t timesForFirstHalf, uint8_t timesForSecondHalf) {
-  const bool firstHalf = ActiveTurnFace <= FaceCount / 2;
-  TurnFace(static_cast<uint8_t>(ActiveTurnFace), firstHalf ? timesForFirstHalf : timesForSecondHalf);
-}
 
 }  // namespace
 
@@ -80,34 +64,10 @@ void PickFace(int32_t x, int32_t y, uint32_t buttonState) {
   PickHitCount = glRenderMode(GL_RENDER);
   if (PickHitCount != 0) {
     if (const uint32_t face = ChosenFace(PickHitCount)) {
-      if (OnFacePicked) OnFacePicked();
+      Dragging = false;
       StartTurn(static_cast<int32_t>(face), buttonState);
     }
   }
   glMatrixMode(GL_MODELVIEW);
   PickMode = false;
-}
-
-void StartTurn(int32_t face, uint32_t buttonState) {
-  if (!IsFace(static_cast<uint32_t>(face))) return;
-  ActiveTurnFace = face;
-  TurnDegreesLeft = buttonState == LeftButtonAlone ? FifthTurnDegrees : -FifthTurnDegrees;
-}
-
-// One TurnFaceOnce moves the ring two positions on, which is counter-
-// clockwise on faces 1..6 and clockwise on their mirror images 7..12.
-void AdvanceTurn() {
-  if (TurnDegreesLeft > 0) {
-    TurnLayerGeometry(ActiveTurnFace, 1.0f);
-    TurnDegreesLeft -= TurnStepDegrees;
-    if (TurnDegreesLeft != 0) return;
-    TurnLayerGeometry(ActiveTurnFace, -StepsPerFifth);
-    CommitTurn(1, 4);
-  } else if (TurnDegreesLeft < 0) {
-    TurnLayerGeometry(ActiveTurnFace, -1.0f);
-    TurnDegreesLeft += TurnStepDegrees;
-    if (TurnDegreesLeft != 0) return;
-    TurnLayerGeometry(ActiveTurnFace, StepsPerFifth);
-    CommitTurn(4, 1);
-  }
 }

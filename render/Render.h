@@ -22,9 +22,10 @@ constexpr unsigned RingPickName = 99;
 // is 600.
 extern int PickClientHeight;
 
-// Called by PickFace when a press hit a face, before the turn starts; the
-// input handling uses it to end the view drag that the press began.
-extern void (*OnFacePicked)();
+// The view drag: while true, mouse movement rotates the view. A press
+// starts it and a release ends it (the input handling); PickFace ends it
+// when the press hit a face, before the turn starts.
+extern bool Dragging;
 
 // StickerOfTriangle[i] is the sticker position (1..11) that colours own
 // triangle i (0..24) of a face.

@@ -14,21 +14,12 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr uint32_t LeftButton = 1;
 constexpr int MostHitRecords = 12 * 21;  // a record closes only at a name load
 
-int FacePickedCalls = 0;
-int32_t DegreesLeftWhenPicked = -1;
-
-void RecordFacePicked() {
-  ++FacePickedCalls;
-  DegreesLeftWhenPicked = TurnDegreesLeft;
-}
-
 class PickTest : public RenderTest {
  protected:
+  // Every pick follows a press, which has started a view drag.
   void SetUp() override {
     RenderTest::SetUp();
-    FacePickedCalls = 0;
-    DegreesLeftWhenPicked = -1;
-    OnFacePicked = RecordFacePicked;
+    Dragging = true;
   }
 
   // The face a left press at client (x, y) turns, 0 for none; the turn it
@@ -48,13 +39,11 @@ TEST_F(PickTest, PressOnTheCentreAtTheStartTurnsFace7AndEndsTheDrag) {
   PickFace(CentreX, CentreY, LeftButton);
   EXPECT_EQ(ActiveTurnFace, 7);
   EXPECT_EQ(TurnDegreesLeft, 72);
-  EXPECT_EQ(FacePickedCalls, 1);
-  EXPECT_EQ(DegreesLeftWhenPicked, 0) << "the drag ends before the turn starts";
+  EXPECT_FALSE(Dragging) << "the press turns the face instead of the view";
   EXPECT_FALSE(PickMode);
 }
 
-TEST_F(PickTest, WorksWithoutAFacePickedHandler) {
-  OnFacePicked = nullptr;
+TEST_F(PickTest, ARightPressOnTheCentreTurnsFace7Clockwise) {
   PickFace(CentreX, CentreY, 2);
   EXPECT_EQ(ActiveTurnFace, 7);
   EXPECT_EQ(TurnDegreesLeft, -72);
@@ -85,7 +74,7 @@ TEST_F(PickTest, PressOnARingStickerOrTheBackgroundOrAnAxisPicksNothing) {
   }
   ASSERT_GT(presses.size(), 20u);
   for (const auto& [x, y] : presses) EXPECT_EQ(PickedFace(x, y), 0) << "at " << x << ", " << y;
-  EXPECT_EQ(FacePickedCalls, 0) << "the drag goes on";
+  EXPECT_TRUE(Dragging) << "the drag goes on";
   EXPECT_EQ(ActiveTurnFace, 0);
 }
 

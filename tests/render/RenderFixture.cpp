@@ -77,7 +77,7 @@ void RenderTest::SetUp() {
   SpinStep = 0.0f;
   ViewScale = 1.0f;
   PickMode = false;
-  OnFacePicked = nullptr;
+  Dragging = false;
   ActiveTurnFace = 0;
   TurnDegreesLeft = 0;
   ResetStickers();
