@@ -7,8 +7,6 @@
 #include "mesh/Mesh.h"
 #include "puzzle/Puzzle.h"
 
-std::array<std::vector<TMeshTriangle*>, 13> FaceTriangles;
-
 namespace {
 
 constexpr int ListLength = OwnTriangleCount + LayerTriangleCount;

@@ -7,8 +7,6 @@
 
 #include "mesh/Mesh.h"
 
-double AppliedSpinX = 0.0;
-
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
