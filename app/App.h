@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/GLState.h"
 #include "platform/Win32.h"
 
 // Window and context, null until CreateGLWindow makes them.
@@ -24,6 +25,4 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
                    int showCommand);
 bool CreateGLWindow(int width, int height, int bits);
 void KillGLWindow();
-void InitGL();
-void ResizeGL(int width, int height);
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

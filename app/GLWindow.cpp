@@ -1,6 +1,6 @@
 // The rendering window: its class, the window, its own device context with a
-// double-buffered RGBA pixel format and a depth buffer, the GL context, the
-// GL state, the viewport and projection for each size, the window procedure,
+// double-buffered RGBA pixel format and a depth buffer, the GL context (its
+// state and projection are in GLState.cpp), the window procedure,
 // and the teardown that releases all of it.
 #include "app/App.h"
 #include "app/Input.h"
@@ -124,29 +124,6 @@ void KillGLWindow() {
   GLWindowHandle = nullptr;
   if (!UnregisterClassA(ClassName, GetModuleHandleA(nullptr)))
     ShowError("Unable to unregister window class!");
-}
-
-void InitGL() {
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glColor3f(1.0f, 1.0f, 1.0f);
-  glEnable(GL_DEPTH_TEST);
-  glShadeModel(GL_SMOOTH);
-  glClearDepth(1.0);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_TEXTURE_2D);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  PickMode = false;
-}
-
-void ResizeGL(int width, int height) {
-  if (height == 0) height = 1;
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

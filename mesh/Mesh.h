@@ -26,6 +26,12 @@ constexpr int OwnTriangleCount = 25;
 constexpr int LayerTriangleCount = 30;
 constexpr int MeshTriangleCount = 300;
 
+// StickerOfTriangle[i] is the sticker position (1..11) that own triangle i
+// (0..24) of a face belongs to: in each fifth of the face, the centre part
+// (position 11), the two halves of corner 2k + 1, the two halves of edge 2k + 2.
+inline constexpr int StickerOfTriangle[OwnTriangleCount] = {
+    11, 1, 1, 2, 2, 11, 3, 3, 4, 4, 11, 5, 5, 6, 6, 11, 7, 7, 8, 8, 11, 9, 9, 10, 10};
+
 // FaceTriangles[f] for f = 1..12; entry 0 is unused.
 extern std::array<std::vector<TMeshTriangle*>, 13> FaceTriangles;
 

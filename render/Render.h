@@ -27,10 +27,6 @@ extern int PickClientHeight;
 // when the press hit a face, before the turn starts.
 extern bool Dragging;
 
-// StickerOfTriangle[i] is the sticker position (1..11) that colours own
-// triangle i (0..24) of a face.
-extern const int StickerOfTriangle[25];
-
 // A sticker byte that is no colour index (outside 1..12, which only a foreign
 // position file brings in) is drawn in this grey.
 constexpr TColour UnknownStickerColour{128, 128, 128};

@@ -16,9 +16,6 @@ float SpinStep = 0.0f;
 float ViewScale = 1.0f;
 bool PickMode = false;
 
-const int StickerOfTriangle[25] = {11, 1, 1, 2, 2,  11, 3, 3, 4, 4,  11, 5, 5,
-                                   6,  6, 11, 7, 7, 8,  8, 11, 9, 9, 10, 10};
-
 namespace {
 
 constexpr int TrianglesPerSector = 5;

@@ -6,7 +6,7 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
 
-#include "XInput.h"
+#include "tests/support/XInput.h"
 #include "app/App.h"
 #include "platform/fltk/Layer.h"
 #include "platform/fltk/LayerFaults.h"

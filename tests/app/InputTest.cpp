@@ -118,15 +118,19 @@ TEST_F(AppTest, APressOnTheBackgroundDragsTheViewHalfADegreePerPixelUntilRelease
   // The bottom left corner is background; the panel may cover the top left.
   float startX = 0, startY = 0, movedX = 0, movedY = 0;
   bool draggingWhileHeld = false, draggingAfterRelease = true;
+  int32_t turnWhileHeld = 0;
+  TStickerState before{};
   std::vector<Step> script = Wait(2);
   script << [&] {
     startX = ViewAngleX;
     startY = ViewAngleY;
+    before = Stickers;
     xinput::MoveInto(RenderingWindow(), 40, 500);
     xinput::Button(1, true);
   };
   script << [&] {
     draggingWhileHeld = Dragging;
+    turnWhileHeld = TurnDegreesLeft;
     xinput::MoveInto(RenderingWindow(), 80, 510);
   };
   script << [&] {
@@ -141,7 +145,8 @@ TEST_F(AppTest, APressOnTheBackgroundDragsTheViewHalfADegreePerPixelUntilRelease
   script << Wait(2) << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
   ASSERT_EQ(RunLoop(script), 0);
   EXPECT_TRUE(draggingWhileHeld);
-  EXPECT_EQ(ActiveTurnFace == 0 || TurnDegreesLeft == 0, true);
+  EXPECT_EQ(turnWhileHeld, 0) << "the press started a turn";
+  EXPECT_EQ(Stickers, before) << "a face was turned";
   EXPECT_FLOAT_EQ(movedX, 20.0f) << "horizontal movement turns about x";
   EXPECT_FLOAT_EQ(movedY, 5.0f);
   EXPECT_FALSE(draggingAfterRelease);

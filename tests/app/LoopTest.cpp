@@ -82,7 +82,9 @@ TEST_F(LoopTest, TheCloseRequestEndsTheLoopWithQuitCodeZeroAndLeavesThePanelOpen
   ASSERT_FALSE(Timeline.empty());
   EXPECT_EQ(std::count(Timeline.begin(), Timeline.end(), "close"), 1);
   EXPECT_EQ(GLWindowHandle, nullptr);
-  EXPECT_NE(frmMain, nullptr) << "the panel refused to close";
+  // The panel refuses to close, so it stays shown, on the screen too.
+  EXPECT_TRUE(IsWindowVisible(frmMain->Handle));
+  EXPECT_TRUE(PanelWindow() != 0 && xinput::Viewable(PanelWindow()));
   EXPECT_TRUE(Boxes.empty());
 }
 

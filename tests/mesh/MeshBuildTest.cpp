@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "MeshTestSupport.h"
+#include "tests/mesh/MeshTestSupport.h"
 #include "mesh/Mesh.h"
 #include "puzzle/Puzzle.h"
 
@@ -16,7 +16,7 @@ void ExpectVertex(const TVertex& v, double x, double y, double z, double halfUni
   EXPECT_NEAR(v.Z, z, halfUnit);
 }
 
-double AzimuthDegrees(const TVertex& v) { return std::atan2(double(v.Y), double(v.X)) * 180 / M_PI; }
+double AzimuthDegrees(const TVertex& v) { return std::atan2(double(v.Y), double(v.X)) * 180 / Pi; }
 
 TEST(BuildMesh, GivesTwelveListsOf55EntriesOver300DistinctRecords) {
   BuildMesh();

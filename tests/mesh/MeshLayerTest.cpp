@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "MeshTestSupport.h"
+#include "tests/mesh/MeshTestSupport.h"
 #include "mesh/Mesh.h"
 #include "puzzle/Puzzle.h"
 
@@ -18,7 +18,7 @@ std::vector<std::pair<int, int>> StripEntries(int face) {
     for (int i = 0; i < 3; ++i) {
       const int position = (strip.Start + i - 1) % RingLength + 1;
       for (int entry = 0; entry < OwnTriangleCount; ++entry)
-        if (PositionOfEntry(entry) == position) entries.emplace_back(strip.Face, entry);
+        if (StickerOfTriangle[entry] == position) entries.emplace_back(strip.Face, entry);
     }
   std::sort(entries.begin(), entries.end());
   return entries;
@@ -57,7 +57,7 @@ TEST(CollectLayer, SharesCornersThreeWaysEdgesTwoWaysAndCentresNot) {
     for (const TMeshTriangle* record : FaceTriangles[face]) ++lists[record];
   for (int face = 1; face <= 12; ++face)
     for (int entry = 0; entry < OwnTriangleCount; ++entry) {
-      const int position = PositionOfEntry(entry);
+      const int position = StickerOfTriangle[entry];
       const int expected = position == CentrePosition ? 1 : position % 2 == 1 ? 3 : 2;
       EXPECT_EQ(lists[FaceTriangles[face][entry]], expected) << face << "," << entry;
     }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "MeshTestSupport.h"
+#include "tests/mesh/MeshTestSupport.h"
 #include "mesh/Mesh.h"
 
 namespace {
@@ -47,7 +47,7 @@ TEST(RotateLayer, TurnsInTheSenseOfEachPlane) {
   for (const TSenseCase& c : SenseCases) {
     ClearMesh();
     AddTriangle(3, c.From, c.From, c.From);
-    RotateLayer(3, c.WeightYZ, c.WeightXZ, c.WeightXY, float(M_PI / 2));
+    RotateLayer(3, c.WeightYZ, c.WeightXZ, c.WeightXY, float(Pi / 2));
     EXPECT_LT(Distance(FaceTriangles[3][0]->V3, c.Towards), 1e-7) << c.Name;
     ClearMesh();
     AddTriangle(3, c.From, c.From, c.From);
@@ -87,7 +87,7 @@ TEST(RotateFaceOwn, TurnsOnlyTheOwnEntriesOfAFullList) {
 TEST(RotateFaceOwn, TurnsAllEntriesOfAShortList) {
   ClearMesh();
   for (int i = 0; i < 3; ++i) AddTriangle(6, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-  RotateFaceOwn(6, 0, 0, 1, float(M_PI));
+  RotateFaceOwn(6, 0, 0, 1, float(Pi));
   for (const TMeshTriangle* entry : FaceTriangles[6]) EXPECT_LT(entry->V1.X, -0.99f);
 }
 
@@ -125,8 +125,8 @@ struct TSpinCase {
 const TSpinCase SpinCases[] = {
     {"about x", 1, 0, 0, 0.1f, 3, 3 * double(0.1f)},
     {"about x backwards", 1, 0, 0, -0.25f, 2, -0.5},
-    {"wraps past pi", 1, 0, 0, 3.0f, 2, 6.0 - 2 * M_PI},
-    {"wraps past minus pi", 1, 0, 0, -2.0f, 2, -4.0 + 2 * M_PI},
+    {"wraps past pi", 1, 0, 0, 3.0f, 2, 6.0 - 2 * Pi},
+    {"wraps past minus pi", 1, 0, 0, -2.0f, 2, -4.0 + 2 * Pi},
     {"about z is not tracked", 0, 0, 1, 0.5f, 2, 0},
     {"about y is not tracked", 0, 1, 0, 0.5f, 2, 0},
 };
@@ -136,8 +136,8 @@ TEST(SpinAll, KeepsTheSpinAboutXWrapped) {
     BuildMesh();
     for (int i = 0; i < c.Times; ++i) SpinAll(c.WeightYZ, c.WeightXZ, c.WeightXY, c.Angle);
     EXPECT_NEAR(AppliedSpinX, c.Applied, 1e-15) << c.Name;
-    EXPECT_GT(AppliedSpinX, -M_PI) << c.Name;
-    EXPECT_LE(AppliedSpinX, M_PI) << c.Name;
+    EXPECT_GT(AppliedSpinX, -Pi) << c.Name;
+    EXPECT_LE(AppliedSpinX, Pi) << c.Name;
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "MeshTestSupport.h"
+#include "tests/mesh/MeshTestSupport.h"
 #include "mesh/Mesh.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST(SpinningTurn, AfterTheSpinStoppedStillReturnsTheLayerHome) {
 const double AxisAzimuth[13] = {0, 0, 108, 36, -36, -108, 180, 0, 144, 72, 0, -72, -144};
 
 TDirection HomeAxis(int face) {
-  const double elevation = 90 - double(FaceTilt) * 180 / M_PI;
+  const double elevation = 90 - double(FaceTilt) * 180 / Pi;
   if (face == 1) return {0, 0, 1};
   if (face == 7) return {0, 0, -1};
   return Direction(AxisAzimuth[face], face <= 6 ? elevation : -elevation);
@@ -82,7 +82,7 @@ struct TPass {
 TEST(SpinningTurn, WithoutSpinMatchesTheTurnAboutTheHomeAxisBitForBit) {
   for (int face : {2, 8}) {
     BuildMesh();
-    const float t = float(double(face <= 6 ? 1 : -1) * 6 * M_PI / 180);
+    const float t = float(double(face <= 6 ? 1 : -1) * 6 * Pi / 180);
     const float p = PreTurn[face];
     const TPass passes[] = {{0, 0, 1, p},
                             {0, 1, 0, -FaceTilt},

@@ -1,4 +1,4 @@
-#include "MeshTestSupport.h"
+#include "tests/mesh/MeshTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,20 +51,10 @@ double Distance(const TVertex& a, const TVertex& b) {
   return std::hypot(double(a.X) - b.X, double(a.Y) - b.Y, double(a.Z) - b.Z);
 }
 
-int PositionOfEntry(int entry) {
-  const int sector = entry / 5;
-  switch (entry % 5) {
-    case 0: return 11;
-    case 1:
-    case 2: return 2 * sector + 1;
-    default: return 2 * sector + 2;
-  }
-}
-
 std::vector<TVertex> StickerCorners(int face, int position) {
   std::vector<TVertex> corners;
   for (int entry = 0; entry < OwnTriangleCount; ++entry) {
-    if (PositionOfEntry(entry) != position) continue;
+    if (StickerOfTriangle[entry] != position) continue;
     for (int i = 0; i < 3; ++i) {
       const TVertex& v = VertexOf(*FaceTriangles[face][entry], i);
       const bool known = std::any_of(corners.begin(), corners.end(),
@@ -99,7 +89,7 @@ THome HomeOf(const TMeshTriangle* record) {
 }
 
 TDirection Direction(double azimuthDegrees, double elevationDegrees) {
-  const double az = azimuthDegrees * M_PI / 180, el = elevationDegrees * M_PI / 180;
+  const double az = azimuthDegrees * Pi / 180, el = elevationDegrees * Pi / 180;
   return {std::cos(el) * std::cos(az), std::cos(el) * std::sin(az), std::sin(el)};
 }
 

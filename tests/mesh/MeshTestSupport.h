@@ -1,11 +1,13 @@
-// Helpers shared by the mesh tests: snapshots of every record, distances,
-// sticker geometry and where a record lives.
+// Helpers shared by the mesh, render and long-use tests: snapshots of every
+// record, distances, sticker geometry and where a record lives.
 #pragma once
 
 #include <array>
 #include <vector>
 
 #include "mesh/Mesh.h"
+
+constexpr double Pi = 3.14159265358979323846;
 
 // Every record, as the own entries of lists 1..12 in order.
 std::vector<TMeshTriangle*> AllRecords();
@@ -20,9 +22,6 @@ bool SameBits(const TMeshTriangle& a, const TMeshTriangle& b);
 
 double Distance(const TVertex& a, const TVertex& b);
 const TVertex& VertexOf(const TMeshTriangle& triangle, int i);
-
-// The sticker position (1..11) that own entry j (0..24) of a list belongs to.
-int PositionOfEntry(int entry);
 
 // The distinct corners of a sticker's triangles in the current geometry.
 std::vector<TVertex> StickerCorners(int face, int position);

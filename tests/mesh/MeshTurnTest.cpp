@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "MeshTestSupport.h"
+#include "tests/mesh/MeshTestSupport.h"
 #include "mesh/Mesh.h"
 #include "puzzle/Puzzle.h"
 
@@ -51,8 +51,8 @@ TEST(TurnLayerGeometry, MovesTheLayerOfTheFaceAndNothingElse) {
 
 // The angle by which a point turned about +z, seen from above, in degrees.
 double TurnAboutZ(const TVertex& from, const TVertex& to) {
-  return std::remainder(std::atan2(double(to.Y), double(to.X)) - std::atan2(double(from.Y), double(from.X)), 2 * M_PI) * 180 /
-         M_PI;
+  return std::remainder(std::atan2(double(to.Y), double(to.X)) - std::atan2(double(from.Y), double(from.X)), 2 * Pi) * 180 /
+         Pi;
 }
 
 TEST(TurnLayerGeometry, TurnsFace1ForwardAndFace7BackwardAboutZ) {

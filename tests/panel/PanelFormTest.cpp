@@ -12,7 +12,7 @@
 
 #include "panel/UMain.h"
 #include "platform/fileio/FileIO.h"
-#include "tests/panel/TestPositions.h"
+#include "tests/support/TestPositions.h"
 #include "puzzle/Puzzle.h"
 #include "tests/panel/FakeWin32.h"
 

@@ -24,7 +24,8 @@
 
 #include "panel/PositionFile.h"
 #include "platform/fileio/FileIO.h"
-#include "tests/panel/TestPositions.h"
+#include "tests/support/FolderListing.h"
+#include "tests/support/TestPositions.h"
 
 namespace {
 
@@ -110,17 +111,6 @@ class PositionFileTest : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return Folder + "/" + name; }
 
-  std::vector<std::string> FilesInFolder(const std::string& folder) const {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    return names;
-  }
-
   std::string Folder;
   int DescriptorsAtStart = 0;
   std::vector<std::string> Immutable;
@@ -134,7 +124,7 @@ TEST_F(PositionFileTest, SaveThenLoadRestoresThePositionExactly) {
   EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
   LoadPosition(path, Position);
   EXPECT_EQ(Position, OtherPosition());
-  EXPECT_EQ(FilesInFolder(Folder), std::vector<std::string>{"position.zto"}) << "a stray file";
+  EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"position.zto"}) << "a stray file";
 }
 
 TEST_F(PositionFileTest, SavingReplacesAnExistingFileWithoutAQuestion) {
@@ -251,7 +241,7 @@ TEST_F(PositionFileTest, AnImmutableFileLoadsAndRefusesASave) {
   EXPECT_EQ(Position, OtherPosition());
   EXPECT_EQ(IOErrorCodeOf([&] { SavePosition(path, SolvedPosition()); }), ioAccessDenied);
   EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
-  EXPECT_EQ(FilesInFolder(Folder), std::vector<std::string>{"locked.zto"});
+  EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"locked.zto"});
 }
 
 // As an ordinary user the permission bits count, and a read-only file in a
@@ -278,7 +268,7 @@ TEST_F(PositionFileTest, AReadOnlyFileLoadsAndRefusesASaveForAnOrdinaryUser) {
               ioAccessDenied);
   }
   EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
-  EXPECT_EQ(FilesInFolder(Folder), std::vector<std::string>{"readonly.zto"});
+  EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"readonly.zto"});
 }
 
 TEST_F(PositionFileTest, AFolderThatCannotBeWrittenRefusesASave) {
@@ -293,7 +283,7 @@ TEST_F(PositionFileTest, AFolderThatCannotBeWrittenRefusesASave) {
   if (code < 0) GTEST_SKIP() << "cannot run as the unprivileged user " << NobodyId;
   EXPECT_EQ(code, ioAccessDenied);
   EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
-  EXPECT_EQ(FilesInFolder(folder), std::vector<std::string>{"position.zto"});
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"position.zto"});
 }
 
 TEST_F(PositionFileTest, AFullDiskGivesDiskFullAndKeepsTheOldFile) {
@@ -309,7 +299,7 @@ TEST_F(PositionFileTest, AFullDiskGivesDiskFullAndKeepsTheOldFile) {
   EXPECT_EQ(IOErrorCodeOf([&] { SavePosition(path, SolvedPosition()); }), ioDiskFull);
   EXPECT_EQ(IOErrorMessage(ioDiskFull), "Disk full");
   EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
-  EXPECT_EQ(FilesInFolder(disk), std::vector<std::string>{"position.zto"});
+  EXPECT_EQ(FilesIn(disk), std::vector<std::string>{"position.zto"});
 }
 
 TEST(IOErrorTest, OperatingSystemErrorsMapToTheRuntimesCodes) {

@@ -3,16 +3,11 @@
 #include <vector>
 
 #include "puzzle/Puzzle.h"
+#include "tests/support/TestPositions.h"
 
 namespace {
 
 uint8_t At(int face, int position) { return Stickers[StickerIndex(face, position)]; }
-
-// Every byte distinct, 124..255, so that each sticker can be traced and the
-// turn has to carry values that are no colour at all.
-void FillWithIndices() {
-  for (int i = 0; i < StickerCount; ++i) Stickers[i] = static_cast<uint8_t>(i + 124);
-}
 
 TEST(ResetStickers, GivesEveryByteOfFaceFTheValueF) {
   Stickers.fill(0);
@@ -37,7 +32,7 @@ TEST(TurnFaceOnce, FromSolvedChangesExactlyTheFifteenStripStickersOfFace1) {
 }
 
 TEST(TurnFaceOnce, Face2CopiesReversedIntoAFlippedStrip) {
-  FillWithIndices();
+  Stickers = DistinctBytePosition();
   const TStickerState before = Stickers;
   TurnFaceOnce(2);
   // Strip 1 (face 6 from 3) has Flip 2: it receives face 8's 5, 4, 3.
@@ -51,7 +46,7 @@ TEST(TurnFaceOnce, Face2CopiesReversedIntoAFlippedStrip) {
 }
 
 TEST(TurnFaceOnce, StripStartingAt9WrapsTo10And1) {
-  FillWithIndices();
+  Stickers = DistinctBytePosition();
   const TStickerState before = Stickers;
   TurnFaceOnce(1);  // strip 0 is face 2 from 9; it receives face 3 from 7
   EXPECT_EQ(At(2, 9), before[StickerIndex(3, 7)]);
@@ -62,7 +57,7 @@ TEST(TurnFaceOnce, StripStartingAt9WrapsTo10And1) {
 
 TEST(TurnFaceOnce, TurnsTheRingForwardTwoAndKeepsTheCentre) {
   for (int f = 1; f <= FaceCount; ++f) {
-    FillWithIndices();
+    Stickers = DistinctBytePosition();
     const TStickerState before = Stickers;
     TurnFaceOnce(static_cast<uint8_t>(f));
     for (int k = 1; k <= RingLength; ++k) {
@@ -75,7 +70,7 @@ TEST(TurnFaceOnce, TurnsTheRingForwardTwoAndKeepsTheCentre) {
 
 TEST(TurnFaceOnce, MovesExactlyTwentyFiveStickersAndCarriesAnyByteValue) {
   for (int f = 1; f <= FaceCount; ++f) {
-    FillWithIndices();
+    Stickers = DistinctBytePosition();
     const TStickerState before = Stickers;
     TurnFaceOnce(static_cast<uint8_t>(f));
     int moved = 0;
@@ -100,7 +95,7 @@ TEST(TurnFaceOnce, MovesExactlyTwentyFiveStickersAndCarriesAnyByteValue) {
 
 TEST(TurnFace, ZeroAndFiveAreIdentityAndFourUndoesOne) {
   for (int f = 1; f <= FaceCount; ++f) {
-    FillWithIndices();
+    Stickers = DistinctBytePosition();
     const TStickerState start = Stickers;
     const auto face = static_cast<uint8_t>(f);
     TurnFace(face, 0);

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int CentreX = 400;
 constexpr int CentreY = 300;
-constexpr double Pi = 3.14159265358979323846;
 constexpr uint32_t LeftButton = 1;
 constexpr int MostHitRecords = 12 * 21;  // a record closes only at a name load
 

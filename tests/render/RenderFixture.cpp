@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 std::vector<TMeshTriangle> BuiltMesh;  // the own entries of faces 1..12, as built
 
 void OpenContextAndMesh() {
@@ -127,7 +125,7 @@ TScreenPoint RenderTest::Project(const TVertex& v) {
 TScreenArea RenderTest::ProjectSticker(int face, int position) {
   TScreenArea area;
   for (int entry = 0; entry < OwnTriangleCount; ++entry) {
-    if (PositionOfEntry(entry) != position) continue;
+    if (StickerOfTriangle[entry] != position) continue;
     const TMeshTriangle& t = *FaceTriangles[face][entry];
     area.Triangles.push_back({Project(t.V1), Project(t.V2), Project(t.V3)});
   }
@@ -166,30 +164,7 @@ double TScreenArea::SignedDistance(int x, int y) const {
   return nearest;
 }
 
-// Each sector k of five own entries: a fifth of the centre, the two halves of
-// corner 2k + 1, the two halves of edge 2k + 2.
-int PositionOfEntry(int entry) {
-  const int sector = entry / 5, part = entry % 5;
-  return part == 0 ? CentrePosition : 2 * sector + (part <= 2 ? 1 : 2);
-}
-
-TOwnEntry OwnEntryOf(const TMeshTriangle* record) {
-  for (int face = 1; face <= FaceCount; ++face)
-    for (int entry = 0; entry < OwnTriangleCount; ++entry)
-      if (FaceTriangles[face][entry] == record) return {face, entry};
-  return {0, -1};
-}
-
 TVertex Centroid(const TMeshTriangle& t) {
   return {(t.V1.X + t.V2.X + t.V3.X) / 3, (t.V1.Y + t.V2.Y + t.V3.Y) / 3,
           (t.V1.Z + t.V2.Z + t.V3.Z) / 3};
-}
-
-double Distance(const TVertex& a, const TVertex& b) {
-  return std::sqrt(double(a.X - b.X) * (a.X - b.X) + double(a.Y - b.Y) * (a.Y - b.Y) +
-                   double(a.Z - b.Z) * (a.Z - b.Z));
-}
-
-void FillWithDistinctBytes() {
-  for (int i = 0; i < StickerCount; ++i) Stickers[i] = static_cast<uint8_t>(i + 124);
 }

@@ -11,6 +11,7 @@
 
 #include "mesh/Mesh.h"
 #include "puzzle/Puzzle.h"
+#include "tests/mesh/MeshTestSupport.h"
 
 struct TRgbPixel {
   uint8_t R, G, B;
@@ -85,17 +86,4 @@ class RenderTest : public ::testing::Test {
   static TScreenArea ProjectSticker(int face, int position);
 };
 
-// The sticker position (1..11) of own entry `entry` of a face.
-int PositionOfEntry(int entry);
-
-// The face and own entry of a mesh record.
-struct TOwnEntry {
-  int Face, Entry;
-};
-TOwnEntry OwnEntryOf(const TMeshTriangle* record);
-
 TVertex Centroid(const TMeshTriangle& t);
-double Distance(const TVertex& a, const TVertex& b);
-
-// Every sticker byte distinct (124..255), so that each can be traced.
-void FillWithDistinctBytes();

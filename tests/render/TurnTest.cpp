@@ -5,10 +5,10 @@
 
 #include "render/Render.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/TestPositions.h"
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr uint32_t LeftButton = 1;
 constexpr uint32_t RightButton = 2;
 
@@ -122,7 +122,7 @@ class TurnTimelineTest : public RenderTest, public ::testing::WithParamInterface
 // twelfth the layer at home over the committed one.
 TEST_P(TurnTimelineTest, LastsTwelveFramesAndCommitsOnTheLast) {
   const TTurnCase turn = GetParam();
-  FillWithDistinctBytes();
+  Stickers = DistinctBytePosition();
   const TStickerState before = Stickers;
   const std::vector<TMeshTriangle> home = OwnTriangles();
   const TVertex centre = FaceTriangles[turn.Face][0]->V1;
@@ -169,20 +169,20 @@ TEST_F(RenderTest, EveryStickerLandsWhereTheAnimationCarriedIt) {
   for (const TMeshTriangle& t : home) homeCentroids.push_back(Centroid(t));
   for (int face = 1; face <= FaceCount; ++face)
     for (const int sign : {1, -1}) {
-      FillWithDistinctBytes();
+      Stickers = DistinctBytePosition();
       const TStickerState before = Stickers;
       std::map<int, int> carriedTo;  // sticker byte index from, to
       TurnLayerGeometry(face, 12.0f * sign);
       for (const TMeshTriangle* record : FaceTriangles[face]) {
-        const TOwnEntry from = OwnEntryOf(record);
+        const THome from = HomeOf(record);
         size_t nearest = 0;
         for (size_t i = 1; i < homeCentroids.size(); ++i)
           if (Distance(Centroid(*record), homeCentroids[i]) <
               Distance(Centroid(*record), homeCentroids[nearest]))
             nearest = i;
-        const TOwnEntry to{int(nearest) / OwnTriangleCount + 1, int(nearest) % OwnTriangleCount};
-        carriedTo[StickerIndex(from.Face, PositionOfEntry(from.Entry))] =
-            StickerIndex(to.Face, PositionOfEntry(to.Entry));
+        const THome to{int(nearest) / OwnTriangleCount + 1, int(nearest) % OwnTriangleCount};
+        carriedTo[StickerIndex(from.Face, StickerOfTriangle[from.Entry])] =
+            StickerIndex(to.Face, StickerOfTriangle[to.Entry]);
       }
       TurnLayerGeometry(face, -12.0f * sign);
       ASSERT_EQ(carriedTo.size(), 11u + 15u) << "face " << face;

@@ -19,7 +19,13 @@ TEST(FailedXRequest, LeavesTheProgramRunning) {
   XDestroyWindow(fl_display, unmapped);
   XMapWindow(fl_display, unmapped);  // BadWindow: it is gone
   XSync(fl_display, False);
-  SUCCEED() << "still running after two failed requests";
+  // Still here, and the connection still answers: a window made now exists.
+  const Window later = XCreateSimpleWindow(fl_display, DefaultRootWindow(fl_display), 0, 0, 10,
+                                           10, 0, 0, 0);
+  XWindowAttributes attributes;
+  EXPECT_NE(XGetWindowAttributes(fl_display, later, &attributes), 0);
+  EXPECT_EQ(attributes.width, 10);
+  XDestroyWindow(fl_display, later);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-#include "Invariants.h"
+#include "tests/robustness/Invariants.h"
+
+#include "tests/mesh/MeshTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +10,6 @@ namespace {
 // Copies of one corner lie within hundredths of each other, while two
 // corners of one face are more than two units apart.
 constexpr double SameCornerDistance = 0.3;
-
-double Distance(const TVertex& a, const TVertex& b) {
-  return std::hypot(double(a.X) - b.X, double(a.Y) - b.Y, double(a.Z) - b.Z);
-}
 
 // Entry 5k + 1 of a face holds its rim corner k as V2.
 std::vector<TVertex> RimCorners() {

@@ -2,7 +2,6 @@
 // with SIGKILL at random points, and each time the file holds either the
 // position of the last save that completed or the one that was under way,
 // all 132 bytes of it.
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +21,7 @@
 #include "Figures.h"
 #include "NumberedPosition.h"
 #include "panel/PositionFile.h"
+#include "tests/support/FolderListing.h"
 
 namespace {
 
@@ -39,18 +39,6 @@ std::string MakeScratchFolder() {
   std::string pattern = std::string(VOZ_SCRATCH_DIR) + "/save-kill-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return "";
   return pattern;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(dir);
-  return names;
 }
 
 std::string FileBytes(const std::string& path) {

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "../mesh/MeshTestSupport.h"
+#include "tests/mesh/MeshTestSupport.h"
 #include "Figures.h"
 #include "Invariants.h"
 #include "mesh/Mesh.h"

@@ -1,6 +1,6 @@
 #include "tests/support/OffscreenGL.h"
 
-#include "app/App.h"
+#include "app/GLState.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

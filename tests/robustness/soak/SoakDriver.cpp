@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "../Figures.h"
-#include "XInput.h"
+#include "tests/support/XInput.h"
 
 namespace {
 

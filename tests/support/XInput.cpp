@@ -1,4 +1,4 @@
-#include "XInput.h"
+#include "tests/support/XInput.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -2,9 +2,7 @@
 // a path is typed as a person would, and the result is what the Win32 call
 // reports. Covers the completion by the default extension, the filter entry
 // in and out, no question before a file is replaced, cancel, and the errors.
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +14,7 @@
 
 #include "platform/Win32.h"
 #include "platform/StartUp.h"
+#include "tests/support/HelperProcess.h"
 
 namespace {
 
@@ -26,25 +25,12 @@ constexpr DWORD ZantoEntry = 1, AllFilesEntry = 2;
 // on the screen; it is stopped when the dialog has returned.
 class DialogDriver {
  public:
-  explicit DialogDriver(const std::string& keys) {
-    const std::string script =
-        "xdotool search --sync --onlyvisible --name '^panel_dialog_tests$' >/dev/null; "
-        "sleep 0.6; " + keys;
-    Child = fork();
-    if (Child == 0) {
-      setpgid(0, 0);
-      execl("/bin/sh", "sh", "-c", script.c_str(), nullptr);
-      _exit(127);
-    }
-  }
-  ~DialogDriver() {
-    kill(-Child, SIGKILL);
-    kill(Child, SIGKILL);
-    waitpid(Child, nullptr, 0);
-  }
+  explicit DialogDriver(const std::string& keys)
+      : Helper("xdotool search --sync --onlyvisible --name '^layer_dialog_tests$' >/dev/null; "
+               "sleep 0.6; " + keys) {}
 
  private:
-  pid_t Child;
+  THelperProcess Helper;
 };
 
 // Presses Escape every second: a question, or a dialog that did not take the
