@@ -2,6 +2,8 @@
 // messages of the codes and the safe replacement of a file's contents.
 #include "platform/fileio/FileIO.h"
 
+#include <cstdio>
+#include <random>
 #include <utility>
 
 std::string IOErrorMessage(int code) {
@@ -43,17 +45,31 @@ intptr_t TFile::Release() {
 void ReplaceFileContents(const std::string& path, const void* data, size_t size) {
   using namespace fileio_detail;
   const std::string target = ReplacementTarget(path);
-  CheckWritable(target);
+  TFile existing = OpenExistingForWriting(target);
+  if (existing.IsOpen() && !KeepsIdentityWhenReplaced(existing))
+    return WriteInPlace(existing, data, size);
   std::string tempPath;
-  TFile file = CreateBeside(target, tempPath);
+  TFile file = CreateBeside(target, existing, tempPath);
+  if (!file.IsOpen()) return WriteInPlace(existing, data, size);
+  bool renamed = false;
   try {
     BlockWrite(file, data, size);
     FlushFile(file);
     CloseFile(file);
-    RenameOver(tempPath, target);
+    renamed = RenameOver(tempPath, target, existing.IsOpen());
   } catch (...) {
     file = TFile();  // closed quietly, so that the new file can be removed
     RemoveQuietly(tempPath);
     throw;
   }
+  if (renamed) return;
+  RemoveQuietly(tempPath);
+  WriteInPlace(existing, data, size);
+}
+
+std::string fileio_detail::RandomSuffix() {
+  std::random_device random;
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
+  return suffix;
 }

@@ -1,7 +1,13 @@
-// The runtime's file routines: open an existing file for reading, create a
-// new file, transfer one block, flush, close, and replace a file's contents
-// without ever leaving it half written. Every failure raises EInOutError with
-// a numeric code and its message.
+// The runtime's file routines: open an existing file for reading, transfer
+// one block, flush, close, and replace a file's contents without ever leaving
+// it half written. Every failure raises EInOutError with a numeric code and
+// its message.
+//
+// Only regular files are read or written: a folder, FIFO, device node or
+// socket is refused before anything waits on it or writes to it. A save keeps
+// the file what it was (owner, links, attributes, mode): it replaces the file
+// by a new one only where that changes nothing but the contents, and
+// otherwise writes the bytes into the file itself.
 //
 // Provides: the calls below, one implementation per operating system
 // (FileIO_posix.cpp, FileIO_win32.cpp) over the shared parts in FileIO.cpp.
@@ -63,7 +69,8 @@ class TFile {
   intptr_t Handle = ClosedHandle;
 };
 
-// Opens an existing file for reading only.
+// Opens an existing regular file for reading only; a folder, FIFO, device or
+// socket is refused at once, never waited on.
 TFile OpenForReading(const std::string& path);
 // Reads exactly count bytes; a file that ends first raises code 100.
 void BlockRead(TFile& file, void* buffer, size_t count);
@@ -73,9 +80,13 @@ void BlockWrite(TFile& file, const void* buffer, size_t count);
 void FlushFile(TFile& file);
 void CloseFile(TFile& file);
 
-// Replaces the contents of path by the given bytes, or leaves the file as it
-// was: the bytes go to a new file in the same folder, which is flushed and
-// then renamed over path. A read-only file is refused, not replaced.
+// Replaces the contents of path by the given bytes. A file that can be
+// replaced without changing what it is gets a new file in the same folder,
+// flushed and renamed over it, so that it holds the old bytes or the new ones
+// whatever happens. Any other writable file (other owner, more than one link,
+// extended attributes, a folder that takes no new file...) is overwritten in
+// place and cut to size. A read-only file and anything that is not a regular
+// file are refused and left alone.
 void ReplaceFileContents(const std::string& path, const void* data, size_t size);
 
 // The full path of the running program's file.
@@ -85,15 +96,29 @@ std::string ProgramFileName();
 namespace fileio_detail {
 // The runtime's code of an error of the same meaning, or 0 for none.
 int RuntimeCodeOf(int osError);
-// Raises the error that opening an existing path for writing would give;
-// nothing when the file can be written or does not exist.
-void CheckWritable(const std::string& path);
 // The file that a replacement of path must replace (a link's target).
 std::string ReplacementTarget(const std::string& path);
+// The existing file at path, opened for writing without changing it; a
+// closed TFile when there is none. Raises for what may not be written.
+TFile OpenExistingForWriting(const std::string& path);
+// Whether a new file renamed over existing would be the same file to its
+// users: its only name, the same owner, nothing the new file would lose.
+bool KeepsIdentityWhenReplaced(const TFile& existing);
 // Creates a new, uniquely named file in the folder of target, with the
-// permissions of target when it exists; its name goes to tempPath.
-TFile CreateBeside(const std::string& target, std::string& tempPath);
-// Renames from over to, replacing to, and makes the rename durable.
-void RenameOver(const std::string& from, const std::string& to);
+// permissions of existing when it is open; its name goes to tempPath. A
+// closed TFile when the folder takes no new file that could stand in for
+// existing, so that existing is written in place instead.
+TFile CreateBeside(const std::string& target, const TFile& existing, std::string& tempPath);
+// Renames from over to and makes the rename durable. False, with both files
+// left as they were, when the system refuses the rename in a way that
+// writing in place could serve (allowed only when replacing is true).
+bool RenameOver(const std::string& from, const std::string& to, bool replacing);
+// Writes the bytes over the start of the open file, cuts it to their size,
+// flushes and closes it.
+void WriteInPlace(TFile& file, const void* data, size_t size);
 void RemoveQuietly(const std::string& path);
+// 16 random hexadecimal digits for a temporary name, so that names planted
+// in advance or left by a crash are unlikely to be met; one that is met is
+// retried with another.
+std::string RandomSuffix();
 }  // namespace fileio_detail

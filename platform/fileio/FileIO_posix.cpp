@@ -1,9 +1,13 @@
 // The file routines on POSIX systems, over open/read/write/fsync/rename.
+// A write past the process's file-size limit must fail with EFBIG rather
+// than end the program, so every save ignores SIGXFSZ.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,13 +24,36 @@ int Descriptor(const TFile& file) {
   return static_cast<int>(file.Native());
 }
 
-TFile OpenOrRaise(const std::string& path, int flags, mode_t mode = 0) {
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
   int fd;
   do {
     fd = open(path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) RaiseLastError();
-  return TFile(fd);
+  return fd;
+}
+
+// A folder gives the system's own error; a FIFO, device node or socket
+// cannot hold a position, and is refused as access denied.
+void RefuseUnlessRegular(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) throw EInOutError::FromOS(EISDIR);
+  if (!S_ISREG(info.st_mode)) throw EInOutError(ioAccessDenied);
+}
+
+// Opens path for access only when it is a regular file: -1 with errno when
+// it cannot be opened. Anything else is refused before it is opened (so a
+// device never sees an open) and again after (in case the path changed in
+// between); O_NONBLOCK keeps that open from waiting on a FIFO.
+int OpenRegularFile(const std::string& path, int access) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return -1;
+  RefuseUnlessRegular(info);
+  const int fd = OpenRetrying(path, access | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  TFile file(fd);
+  if (fstat(fd, &info) != 0) RaiseLastError();
+  RefuseUnlessRegular(info);
+  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) RaiseLastError();
+  return static_cast<int>(file.Release());
 }
 
 // The folder part of path with its closing slash, or "" for none.
@@ -35,11 +62,32 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// A name in folder that no other save of this process or another uses now.
 std::string TempNameIn(const std::string& folder) {
-  static std::atomic<unsigned> counter{0};
-  return folder + ".save-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
-         ".tmp";
+  return folder + ".save-" + fileio_detail::RandomSuffix() + ".tmp";
+}
+
+// The folder takes no new file here, but an existing file in it may still
+// be writable in place.
+bool FolderRefusesNewFiles(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
+}
+
+// Gives a new file the mode and group of the file it stands in for; false
+// when the group cannot be given.
+bool MatchPermissions(int fd, const struct stat& existing) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return false;
+  if (info.st_gid != existing.st_gid && fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0)
+    return false;
+  return fchmod(fd, existing.st_mode & 07777) == 0;
+}
+
+// A write that would pass the file-size limit is refused before the file is
+// touched: in place, a partial write would damage it.
+void RefuseBeyondSizeLimit(size_t size) {
+  rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+  if (size > limit.rlim_cur) throw EInOutError::FromOS(EFBIG);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -56,7 +104,9 @@ TFile::~TFile() {
 }
 
 TFile OpenForReading(const std::string& path) {
-  return OpenOrRaise(path, O_RDONLY);
+  const int fd = OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) RaiseLastError();
+  return TFile(fd);
 }
 
 void BlockRead(TFile& file, void* buffer, size_t count) {
@@ -120,18 +170,6 @@ int RuntimeCodeOf(int osError) {
   }
 }
 
-void CheckWritable(const std::string& path) {
-  // Opening for writing without O_TRUNC changes nothing, and it asks the
-  // system itself: permission bits, immutable flags and read-only mounts
-  // alike, also for root, whom access() would always let write.
-  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    close(fd);
-  } else if (errno != ENOENT) {
-    RaiseLastError();
-  }
-}
-
 std::string ReplacementTarget(const std::string& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
@@ -142,23 +180,65 @@ std::string ReplacementTarget(const std::string& path) {
   return target;
 }
 
-TFile CreateBeside(const std::string& target, std::string& tempPath) {
+TFile OpenExistingForWriting(const std::string& path) {
+  signal(SIGXFSZ, SIG_IGN);
+  // Opening for writing without O_TRUNC changes nothing, and it asks the
+  // system itself: permission bits, immutable flags and read-only mounts
+  // alike, also for root, whom access() would always let write.
+  const int fd = OpenRegularFile(path, O_WRONLY);
+  if (fd < 0 && errno == ENOENT) return TFile();
+  if (fd < 0) RaiseLastError();
+  return TFile(fd);
+}
+
+bool KeepsIdentityWhenReplaced(const TFile& existing) {
+  struct stat info;
+  if (fstat(Descriptor(existing), &info) != 0) return false;
+  const bool hasAttributes = flistxattr(Descriptor(existing), nullptr, 0) > 0;
+  return info.st_nlink == 1 && info.st_uid == geteuid() &&
+         (info.st_mode & (S_ISUID | S_ISGID)) == 0 && !hasAttributes;
+}
+
+TFile CreateBeside(const std::string& target, const TFile& existing, std::string& tempPath) {
   const std::string folder = FolderOf(target);
+  // Until it has the mode of the file it replaces, only its owner may open
+  // the new file; a new file of its own gets the usual mode under umask.
+  const mode_t mode = existing.IsOpen() ? 0600 : 0666;
   int fd;
   int attempts = 0;
   do {
     tempPath = TempNameIn(folder);
-    fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (fd < 0 && (errno == EEXIST || errno == EINTR) && ++attempts < 100);
+    fd = OpenRetrying(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+  } while (fd < 0 && errno == EEXIST && ++attempts < 100);
+  if (fd < 0 && existing.IsOpen() && FolderRefusesNewFiles(errno)) return TFile();
   if (fd < 0) RaiseLastError();
+  TFile file(fd);
   struct stat info;
-  if (stat(target.c_str(), &info) == 0) fchmod(fd, info.st_mode & 07777);
-  return TFile(fd);
+  if (existing.IsOpen() && (fstat(Descriptor(existing), &info) != 0 || !MatchPermissions(fd, info))) {
+    file = TFile();
+    RemoveQuietly(tempPath);
+  }
+  return file;
 }
 
-void RenameOver(const std::string& from, const std::string& to) {
-  if (rename(from.c_str(), to.c_str()) != 0) RaiseLastError();
+bool RenameOver(const std::string& from, const std::string& to, bool replacing) {
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    // A sticky folder refuses to rename over another's file, and a file
+    // mounted on its own cannot be renamed over at all.
+    if (replacing && (errno == EACCES || errno == EPERM || errno == EXDEV || errno == EBUSY))
+      return false;
+    RaiseLastError();
+  }
   SyncFolder(FolderOf(to));
+  return true;
+}
+
+void WriteInPlace(TFile& file, const void* data, size_t size) {
+  RefuseBeyondSizeLimit(size);
+  BlockWrite(file, data, size);
+  if (ftruncate(Descriptor(file), static_cast<off_t>(size)) != 0) RaiseLastError();
+  FlushFile(file);
+  CloseFile(file);
 }
 
 void RemoveQuietly(const std::string& path) {

@@ -1,12 +1,13 @@
 // The file routines on Windows, over CreateFileA/ReadFile/WriteFile/
-// FlushFileBuffers/MoveFileExA. GetLastError codes 2 to 5 already are the
-// runtime's own; the others of the same meaning are mapped to them.
+// FlushFileBuffers/ReplaceFileA/MoveFileExA. GetLastError codes 2 to 5
+// already are the runtime's own; the others of the same meaning are mapped
+// to them. A device (NUL, COM1, \\.\ names), a named pipe or a folder is
+// refused; ReplaceFileA keeps the replaced file's attributes, security and
+// streams, and a file with more than one link is written in place.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-
-#include <atomic>
 
 #include "platform/fileio/FileIO.h"
 
@@ -20,11 +21,20 @@ HANDLE NativeHandle(const TFile& file) {
   return reinterpret_cast<HANDLE>(file.Native());
 }
 
-TFile OpenOrRaise(const std::string& path, DWORD access, DWORD creation) {
-  const HANDLE handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) RaiseLastError();
-  return TFile(reinterpret_cast<intptr_t>(handle));
+// A handle to anything but a file on a disk (a character device, a named
+// pipe, a socket) is refused before it is read or written.
+void RefuseUnlessDiskFile(const TFile& file) {
+  if (GetFileType(NativeHandle(file)) != FILE_TYPE_DISK) throw EInOutError(ioAccessDenied);
+}
+
+// The existing file at path, or a closed TFile with GetLastError set.
+TFile OpenExisting(const std::string& path, DWORD access, DWORD sharing) {
+  const HANDLE handle = CreateFileA(path.c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return TFile();
+  TFile file(reinterpret_cast<intptr_t>(handle));
+  RefuseUnlessDiskFile(file);
+  return file;
 }
 
 // The folder part of path with its closing separator, or "" for none.
@@ -34,9 +44,14 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string TempNameIn(const std::string& folder) {
-  static std::atomic<unsigned> counter{0};
-  return folder + "~save-" + std::to_string(GetCurrentProcessId()) + "-" +
-         std::to_string(counter++) + ".tmp";
+  return folder + "~save-" + fileio_detail::RandomSuffix() + ".tmp";
+}
+
+// The folder takes no new file, but an existing file in it may still be
+// writable in place.
+bool FolderRefusesNewFiles(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
+         error == ERROR_FILENAME_EXCED_RANGE;
 }
 
 }  // namespace
@@ -46,7 +61,9 @@ TFile::~TFile() {
 }
 
 TFile OpenForReading(const std::string& path) {
-  return OpenOrRaise(path, GENERIC_READ, OPEN_EXISTING);
+  TFile file = OpenExisting(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (!file.IsOpen()) RaiseLastError();
+  return file;
 }
 
 void BlockRead(TFile& file, void* buffer, size_t count) {
@@ -108,28 +125,30 @@ int RuntimeCodeOf(int osError) {
   }
 }
 
-void CheckWritable(const std::string& path) {
-  // A read-only file refuses GENERIC_WRITE, and MoveFileExA would refuse it
-  // only after the new file was written. The attribute is asked first, for
-  // file systems that map it to permissions that an administrator bypasses.
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    throw EInOutError(ioAccessDenied);
-  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) {
-    CloseHandle(handle);
-  } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
-    RaiseLastError();
-  }
-}
-
 std::string ReplacementTarget(const std::string& path) {
   return path;
 }
 
-TFile CreateBeside(const std::string& target, std::string& tempPath) {
+TFile OpenExistingForWriting(const std::string& path) {
+  // A read-only file refuses GENERIC_WRITE, but the attribute is asked
+  // first, for file systems that map it to permissions that an
+  // administrator bypasses. Deleting is shared so that ReplaceFileA can
+  // replace the file while it is open here.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    throw EInOutError(ioAccessDenied);
+  TFile file = OpenExisting(path, GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  if (!file.IsOpen() && GetLastError() != ERROR_FILE_NOT_FOUND) RaiseLastError();
+  return file;
+}
+
+bool KeepsIdentityWhenReplaced(const TFile& existing) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileInformationByHandle(NativeHandle(existing), &info) && info.nNumberOfLinks == 1;
+}
+
+TFile CreateBeside(const std::string& target, const TFile& existing, std::string& tempPath) {
   const std::string folder = FolderOf(target);
   HANDLE handle;
   int attempts = 0;
@@ -139,13 +158,37 @@ TFile CreateBeside(const std::string& target, std::string& tempPath) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   } while (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS &&
            ++attempts < 100);
-  if (handle == INVALID_HANDLE_VALUE) RaiseLastError();
-  return TFile(reinterpret_cast<intptr_t>(handle));
+  if (handle != INVALID_HANDLE_VALUE) return TFile(reinterpret_cast<intptr_t>(handle));
+  if (existing.IsOpen() && FolderRefusesNewFiles(GetLastError())) return TFile();
+  RaiseLastError();
 }
 
-void RenameOver(const std::string& from, const std::string& to) {
-  if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    RaiseLastError();
+bool RenameOver(const std::string& from, const std::string& to, bool replacing) {
+  const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (!replacing) {
+    if (!MoveFileExA(from.c_str(), to.c_str(), moveFlags)) RaiseLastError();
+    return true;
+  }
+  if (ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                   nullptr))
+    return true;
+  switch (GetLastError()) {
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+      // The old file is gone and the new one kept its name: move it there.
+      if (!MoveFileExA(from.c_str(), to.c_str(), moveFlags)) RaiseLastError();
+      return true;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED: return false;
+    default: RaiseLastError();
+  }
+}
+
+void WriteInPlace(TFile& file, const void* data, size_t size) {
+  BlockWrite(file, data, size);
+  if (!SetEndOfFile(NativeHandle(file))) RaiseLastError();
+  FlushFile(file);
+  CloseFile(file);
 }
 
 void RemoveQuietly(const std::string& path) {

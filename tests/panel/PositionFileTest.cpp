@@ -7,9 +7,17 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
 
 #include <cerrno>
 #include <cstdlib>
@@ -105,7 +113,7 @@ class PositionFileTest : public ::testing::Test {
     EXPECT_EQ(OpenDescriptorCount(), DescriptorsAtStart) << "a file was left open";
     for (const std::string& path : Immutable) SetImmutable(path, false);
     for (const std::string& mount : Mounts) umount2(mount.c_str(), MNT_DETACH);
-    const std::string remove = "rm -rf '" + Folder + "'";
+    const std::string remove = "chmod -R u+rwx '" + Folder + "' && rm -rf '" + Folder + "'";
     EXPECT_EQ(std::system(remove.c_str()), 0);
   }
 
@@ -271,21 +279,6 @@ TEST_F(PositionFileTest, AReadOnlyFileLoadsAndRefusesASaveForAnOrdinaryUser) {
   EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"readonly.zto"});
 }
 
-TEST_F(PositionFileTest, AFolderThatCannotBeWrittenRefusesASave) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the folder to another user";
-  const std::string folder = PathOf("shut");
-  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-  const std::string path = folder + "/position.zto";
-  WriteBytes(path, BytesOf(OtherPosition()));
-  chmod(path.c_str(), 0666);
-  const int code = RunUnprivileged(
-      [&] { return IOErrorCodeOf([&] { SavePosition(path, SolvedPosition()); }); });
-  if (code < 0) GTEST_SKIP() << "cannot run as the unprivileged user " << NobodyId;
-  EXPECT_EQ(code, ioAccessDenied);
-  EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
-  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"position.zto"});
-}
-
 TEST_F(PositionFileTest, AFullDiskGivesDiskFullAndKeepsTheOldFile) {
   const std::string disk = PathOf("disk");
   ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
@@ -301,6 +294,328 @@ TEST_F(PositionFileTest, AFullDiskGivesDiskFullAndKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
   EXPECT_EQ(FilesIn(disk), std::vector<std::string>{"position.zto"});
 }
+
+// Paths that an attacker of the program, or bad luck, can hand to the panel.
+// Each is loaded and then saved in a child process (as "nobody" where the
+// case is about another user, under a file-size limit where it is about
+// that), which an alarm ends should it wait on something. A load must give
+// its error or the file's position and change nothing on disk; a save must
+// refuse and leave everything as it was, or write the file keeping what it
+// is (the same inode, owner, group, mode and links), or replace it whole.
+// No file may be left behind and no descriptor left open.
+enum class SaveOutcome { Refused, WrittenInPlace, Replaced, NotTried };
+
+struct HostilePath {
+  const char* Name;
+  // Makes the path below folder; "" when this system cannot (why in skip).
+  std::string (*Make)(const std::string& folder, std::string& skip);
+  bool NeedsRoot;
+  bool AsNobody;  // load and save as another user than the folder's owner
+  const char* LoadMessage;  // "": the load succeeds
+  const char* SaveMessage;  // "": the save succeeds
+  SaveOutcome Save;
+  rlim_t SizeLimit = RLIM_INFINITY;
+};
+
+void PrintTo(const HostilePath& path, std::ostream* out) {
+  *out << path.Name;
+}
+
+// What a path holds, to compare before and after.
+struct TSnapshot {
+  bool Exists = false;
+  struct stat Info {};
+  Bytes Contents;
+  std::vector<std::string> Names;  // the names in the path's folder
+};
+
+TSnapshot SnapshotOf(const std::string& path) {
+  TSnapshot shot;
+  shot.Exists = stat(path.c_str(), &shot.Info) == 0 || lstat(path.c_str(), &shot.Info) == 0;
+  if (shot.Exists && S_ISREG(shot.Info.st_mode)) shot.Contents = ReadBytes(path);
+  shot.Names = FilesIn(path.substr(0, path.find_last_of('/')));
+  return shot;
+}
+
+void ExpectSameFile(const TSnapshot& before, const TSnapshot& after) {
+  ASSERT_EQ(after.Exists, before.Exists);
+  if (!before.Exists) return;
+  EXPECT_EQ(after.Info.st_dev, before.Info.st_dev);
+  EXPECT_EQ(after.Info.st_ino, before.Info.st_ino) << "the file was replaced";
+  EXPECT_EQ(after.Info.st_mode, before.Info.st_mode);
+  EXPECT_EQ(after.Info.st_uid, before.Info.st_uid);
+  EXPECT_EQ(after.Info.st_gid, before.Info.st_gid);
+  EXPECT_EQ(after.Info.st_nlink, before.Info.st_nlink);
+}
+
+// Results of an attempt beyond the I/O error codes.
+constexpr int NoSuchUser = 255, LeftOpen = 254, PositionChanged = 253, WrongPosition = 252;
+constexpr unsigned AttemptSeconds = 20;
+
+// Loads path into the solved position, or saves the solved position onto it,
+// in a child process as the case asks. The I/O error code, 0 for success,
+// one of the results above, or 1000 + the signal that ended the child.
+int AttemptInChild(const HostilePath& hostile, const std::string& path, bool save) {
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(AttemptSeconds);
+    if (hostile.AsNobody && geteuid() == 0 && (setgid(NobodyId) != 0 || setuid(NobodyId) != 0))
+      _exit(NoSuchUser);
+    const rlimit limit{hostile.SizeLimit, hostile.SizeLimit};
+    if (hostile.SizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+    signal(SIGXFSZ, SIG_DFL);  // as a freshly started program has it
+    const int descriptors = OpenDescriptorCount();
+    TStickerState position = SolvedPosition();
+    const int code = IOErrorCodeOf([&] {
+      if (save) SavePosition(path, position);
+      else LoadPosition(path, position);
+    });
+    if (OpenDescriptorCount() != descriptors) _exit(LeftOpen);
+    if (!save && code != 0 && position != SolvedPosition()) _exit(PositionChanged);
+    if (!save && code == 0 && position != OtherPosition()) _exit(WrongPosition);
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// The message of an attempt's result as the panel would show it.
+std::string MessageOf(int result) {
+  if (result == 0) return "";
+  if (result > 1000) return std::string("ended by signal: ") + strsignal(result - 1000);
+  return IOErrorMessage(result);
+}
+
+class HostilePathTest : public PositionFileTest,
+                        public ::testing::WithParamInterface<HostilePath> {};
+
+TEST_P(HostilePathTest, GivesAMessageOrKeepsTheFileWhatItWas) {
+  const HostilePath& hostile = GetParam();
+  if (hostile.NeedsRoot && geteuid() != 0) GTEST_SKIP() << "needs root";
+  std::string skip;
+  const std::string path = hostile.Make(Folder, skip);
+  if (path.empty()) GTEST_SKIP() << skip;
+  const TSnapshot before = SnapshotOf(path);
+
+  const int loaded = AttemptInChild(hostile, path, false);
+  ASSERT_NE(loaded, NoSuchUser) << "cannot run as the unprivileged user " << NobodyId;
+  ASSERT_NE(loaded, LeftOpen) << "the load left a file open";
+  ASSERT_NE(loaded, PositionChanged) << "a failed load changed the position";
+  ASSERT_NE(loaded, WrongPosition) << "the load did not give the file's position";
+  EXPECT_EQ(MessageOf(loaded), hostile.LoadMessage);
+  TSnapshot after = SnapshotOf(path);
+  ExpectSameFile(before, after);
+  EXPECT_EQ(after.Contents, before.Contents);
+  if (hostile.Save == SaveOutcome::NotTried) return;
+
+  const int saved = AttemptInChild(hostile, path, true);
+  ASSERT_NE(saved, LeftOpen) << "the save left a file open";
+  EXPECT_EQ(MessageOf(saved), hostile.SaveMessage);
+  after = SnapshotOf(path);
+  EXPECT_EQ(after.Names, before.Names) << "a file was left behind or removed";
+  const Bytes solved = BytesOf(SolvedPosition());
+  switch (hostile.Save) {
+    case SaveOutcome::Refused:
+      ExpectSameFile(before, after);
+      EXPECT_EQ(after.Contents, before.Contents);
+      break;
+    case SaveOutcome::WrittenInPlace:
+      ExpectSameFile(before, after);
+      EXPECT_EQ(after.Contents, solved);
+      break;
+    case SaveOutcome::Replaced:
+      EXPECT_EQ(after.Info.st_mode, before.Info.st_mode);
+      EXPECT_EQ(after.Info.st_uid, before.Info.st_uid);
+      EXPECT_EQ(after.Contents, solved);
+      break;
+    case SaveOutcome::NotTried: break;
+  }
+}
+
+// A file of the other position at path, with the given mode.
+std::string PositionFileAt(const std::string& path, mode_t mode) {
+  WriteBytes(path, BytesOf(OtherPosition()));
+  chmod(path.c_str(), mode);
+  return path;
+}
+
+std::string MakeFifo(const std::string& folder, std::string& skip) {
+  const std::string path = folder + "/pipe.zto";
+  if (mkfifo(path.c_str(), 0666) == 0) return path;
+  skip = strerror(errno);
+  return "";
+}
+
+std::string MakeFolder(const std::string& folder, std::string&) {
+  mkdir((folder + "/folder.zto").c_str(), 0777);
+  return folder + "/folder.zto";
+}
+
+std::string DevNull(const std::string&, std::string&) {
+  return "/dev/null";
+}
+
+std::string MakeDeviceNode(const std::string& folder, std::string& skip) {
+  const std::string path = folder + "/null.zto";
+  if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return path;
+  skip = std::string("mknod: ") + strerror(errno);
+  return "";
+}
+
+std::string MakeSocket(const std::string& folder, std::string& skip) {
+  const std::string path = folder + "/socket.zto";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);  // the socket file stays
+  if (bound) return path;
+  skip = std::string("bind: ") + strerror(errno);
+  return "";
+}
+
+std::string PathBeyondPathMax(const std::string& folder, std::string&) {
+  std::string path = folder;
+  while (path.size() <= PATH_MAX) path += "/" + std::string(200, 'd');
+  return path + "/position.zto";
+}
+
+// A position file below folders of long names, its path length bytes long.
+std::string DeepFile(const std::string& folder, size_t length) {
+  const std::string name = "/position.zto";
+  std::string path = folder;
+  while (length - path.size() > 1 + NAME_MAX + name.size()) {
+    path += "/" + std::string(200, 'd');
+    mkdir(path.c_str(), 0777);
+  }
+  path += "/" + std::string(length - path.size() - 1 - name.size(), 'e');
+  mkdir(path.c_str(), 0777);
+  return PositionFileAt(path + name, 0644);
+}
+
+std::string PathOver2048(const std::string& folder, std::string&) {
+  return DeepFile(folder, 3000);
+}
+
+// The longest path a file can have: a new file beside it would have a
+// longer one, so the save can only write it in place.
+std::string PathAtPathMax(const std::string& folder, std::string&) {
+  return DeepFile(folder, PATH_MAX - 1);
+}
+
+std::string MakeLinkLoop(const std::string& folder, std::string&) {
+  symlink((folder + "/b.zto").c_str(), (folder + "/a.zto").c_str());
+  symlink((folder + "/a.zto").c_str(), (folder + "/b.zto").c_str());
+  return folder + "/a.zto";
+}
+
+std::string MakeLinkToFifo(const std::string& folder, std::string& skip) {
+  const std::string fifo = MakeFifo(folder, skip);
+  if (fifo.empty()) return "";
+  symlink(fifo.c_str(), (folder + "/link.zto").c_str());
+  return folder + "/link.zto";
+}
+
+std::string MakeOthersFile(const std::string& folder, std::string&) {
+  const std::string path = PositionFileAt(folder + "/theirs.zto", 0666);
+  chown(path.c_str(), NobodyId, NobodyId);
+  return path;
+}
+
+std::string MakeHardLinked(const std::string& folder, std::string&) {
+  const std::string path = PositionFileAt(folder + "/linked.zto", 0644);
+  link(path.c_str(), (folder + "/second-name.zto").c_str());
+  return path;
+}
+
+std::string MakeFileWithAttribute(const std::string& folder, std::string& skip) {
+  const std::string path = PositionFileAt(folder + "/tagged.zto", 0644);
+  if (setxattr(path.c_str(), "user.origin", "test", 4, 0) == 0) return path;
+  skip = std::string("setxattr: ") + strerror(errno);
+  return "";
+}
+
+std::string MakeSetUserIdFile(const std::string& folder, std::string&) {
+  return PositionFileAt(folder + "/setuid.zto", 06755);
+}
+
+// A writable file in a folder that its user may not write.
+std::string MakeFileInReadOnlyFolder(const std::string& folder, std::string&) {
+  const std::string shut = folder + "/shut";
+  mkdir(shut.c_str(), 0777);
+  const std::string path = PositionFileAt(shut + "/position.zto", 0666);
+  chmod(shut.c_str(), 0555);
+  return path;
+}
+
+// A writable file of root's in a folder like the system's temporary one.
+std::string MakeFileInStickyFolder(const std::string& folder, std::string&) {
+  const std::string sticky = folder + "/sticky";
+  mkdir(sticky.c_str(), 0777);
+  chmod(sticky.c_str(), 01777);
+  return PositionFileAt(sticky + "/position.zto", 0666);
+}
+
+// The user's own file in such a folder may be replaced as usual.
+std::string MakeOwnFileInStickyFolder(const std::string& folder, std::string& skip) {
+  const std::string path = MakeFileInStickyFolder(folder, skip);
+  chown(path.c_str(), NobodyId, NobodyId);
+  return path;
+}
+
+std::string MakePlainFile(const std::string& folder, std::string&) {
+  return PositionFileAt(folder + "/position.zto", 0644);
+}
+
+constexpr rlim_t BelowAPosition = StickerCount - 32;
+const char* const AccessDenied = "File access denied";
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HostilePathTest,
+    ::testing::Values(
+        HostilePath{"fifo", MakeFifo, false, false, AccessDenied, AccessDenied,
+                    SaveOutcome::Refused},
+        HostilePath{"folder", MakeFolder, false, false, "I/O error 21", "I/O error 21",
+                    SaveOutcome::Refused},
+        // Never saved onto: a fault would replace the system's own node.
+        HostilePath{"dev_null", DevNull, false, false, AccessDenied, "", SaveOutcome::NotTried},
+        HostilePath{"device_node", MakeDeviceNode, true, false, AccessDenied, AccessDenied,
+                    SaveOutcome::Refused},
+        HostilePath{"socket", MakeSocket, false, false, AccessDenied, AccessDenied,
+                    SaveOutcome::Refused},
+        HostilePath{"path_beyond_PATH_MAX", PathBeyondPathMax, false, false, "Invalid filename",
+                    "Invalid filename", SaveOutcome::Refused},
+        HostilePath{"path_of_3000_bytes", PathOver2048, false, false, "", "",
+                    SaveOutcome::Replaced},
+        HostilePath{"path_at_PATH_MAX", PathAtPathMax, false, false, "", "",
+                    SaveOutcome::WrittenInPlace},
+        HostilePath{"symlink_loop", MakeLinkLoop, false, false, "I/O error 40", "I/O error 40",
+                    SaveOutcome::Refused},
+        HostilePath{"symlink_to_fifo", MakeLinkToFifo, false, false, AccessDenied, AccessDenied,
+                    SaveOutcome::Refused},
+        HostilePath{"other_owner", MakeOthersFile, true, false, "", "",
+                    SaveOutcome::WrittenInPlace},
+        HostilePath{"hard_link", MakeHardLinked, false, false, "", "",
+                    SaveOutcome::WrittenInPlace},
+        HostilePath{"extended_attribute", MakeFileWithAttribute, false, false, "", "",
+                    SaveOutcome::WrittenInPlace},
+        // Only root keeps these bits when it writes; the system clears
+        // them for anyone else.
+        HostilePath{"setuid_setgid", MakeSetUserIdFile, true, false, "", "",
+                    SaveOutcome::WrittenInPlace},
+        HostilePath{"read_only_folder", MakeFileInReadOnlyFolder, false, true, "", "",
+                    SaveOutcome::WrittenInPlace},
+        HostilePath{"sticky_folder", MakeFileInStickyFolder, true, true, "", "",
+                    SaveOutcome::WrittenInPlace},
+        HostilePath{"own_file_in_sticky_folder", MakeOwnFileInStickyFolder, true, true, "", "",
+                    SaveOutcome::Replaced},
+        HostilePath{"size_limit", MakePlainFile, false, false, "", "I/O error 27",
+                    SaveOutcome::Refused, BelowAPosition},
+        HostilePath{"size_limit_in_place", MakeHardLinked, false, false, "", "I/O error 27",
+                    SaveOutcome::Refused, BelowAPosition}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(IOErrorTest, OperatingSystemErrorsMapToTheRuntimesCodes) {
   const struct {
