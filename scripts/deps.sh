@@ -8,7 +8,8 @@ build_packages=(cmake ninja-build g++ pkg-config libfltk1.3-dev libgl-dev libglu
   libgl1-mesa-dri libglx-mesa0)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa0 xvfb xauth
   xdotool x11-utils x11-apps imagemagick openbox libxtst-dev clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64 wine wine64 libgtk2.0-0)
+  g++-mingw-w64-x86-64 wine wine64 libgtk2.0-0
+  desktop-file-utils appstream dpkg-dev groff-base unzip)
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;
