@@ -8,12 +8,20 @@
 int32_t MouseX = 0;
 int32_t MouseY = 0;
 
+// The position of a mouse message as signed 16-bit client coordinates:
+// while a button is held the window keeps receiving movement beyond its
+// left and top edges, where they are negative.
+#ifndef GET_X_LPARAM
+#define GET_X_LPARAM(lp) (static_cast<int>(static_cast<short>(LOWORD(lp))))
+#define GET_Y_LPARAM(lp) (static_cast<int>(static_cast<short>(HIWORD(lp))))
+#endif
+
 namespace {
 constexpr float SpinChange = 0.1f;
 constexpr float DegreesPerPixel = 0.5f;
 
-int32_t XOf(LPARAM position) { return LOWORD(position); }
-int32_t YOf(LPARAM position) { return HIWORD(position); }
+int32_t XOf(LPARAM position) { return GET_X_LPARAM(position); }
+int32_t YOf(LPARAM position) { return GET_Y_LPARAM(position); }
 }  // namespace
 
 void Press(WPARAM keyState, LPARAM position) {

@@ -21,15 +21,22 @@ constexpr double PickNear = 0.1;
 constexpr double PickFar = 100.0;
 
 // A hit record is its name count, the minimum and maximum depth, then the
-// names with the top of the stack last. The chosen face is the name of the
-// last record that is below the ring name; 0 when there is none.
+// names with the top of the stack last. Of the records named below the ring
+// name, the one with the smallest minimum depth is the face nearest the eye
+// under the pointer, the one the user sees and means; 0 when there is none.
 uint32_t ChosenFace(GLint hits) {
   uint32_t chosen = RingPickName;
+  GLuint nearest = 0;
   GLint at = 0;
   for (GLint record = 0; record < hits; ++record) {
     const GLint next = at + 3 + static_cast<GLint>(SelectionBuffer[at]);
     if (next > SelectionBufferSize) break;
-    if (next > at + 3 && SelectionBuffer[next - 1] < RingPickName) chosen = SelectionBuffer[next - 1];
+    const GLuint name = SelectionBuffer[next - 1], depth = SelectionBuffer[at + 1];
+    const bool nearer = chosen == RingPickName || depth < nearest;
+    if (next > at + 3 && name < RingPickName && nearer) {
+      chosen = name;
+      nearest = depth;
+    }
     at = next;
   }
   return IsMeshFace(static_cast<int>(chosen)) ? chosen : 0;

@@ -153,6 +153,76 @@ TEST_F(AppTest, APressOnTheBackgroundDragsTheViewHalfADegreePerPixelUntilRelease
   EXPECT_FLOAT_EQ(ViewAngleX - startX, 20.0f) << "movement after the release does nothing";
 }
 
+// Away from the screen's top left corner, so that the pointer can leave the
+// window on every side.
+AppTest::Step MoveWindowAwayFromTheCorner() {
+  return [] {
+    XMoveWindow(xinput::Connection(), AppTest::RenderingWindow(), 150, 150);
+    XSync(xinput::Connection(), False);
+  };
+}
+
+// While the button is held the window goes on receiving movement beyond its
+// left and top edges, at negative client coordinates; the view keeps turning
+// half a degree per pixel there and does not jump on the way out or back.
+TEST_F(AppTest, ADragPastTheLeftAndTopEdgesKeepsTurningTheViewSmoothly) {
+  float startX = 0, startY = 0, outLeftX = 0, outLeftY = 0, outTopY = 0, backX = 0, backY = 0;
+  std::vector<Step> script = Wait(2) << MoveWindowAwayFromTheCorner() << Wait(3);
+  script << [&] {
+    startX = ViewAngleX;
+    startY = ViewAngleY;
+    xinput::MoveInto(RenderingWindow(), 40, 500);
+    xinput::Button(1, true);
+  };
+  script << [] { xinput::MoveInto(RenderingWindow(), -20, 500); };
+  script << [&] {
+    outLeftX = ViewAngleX - startX;
+    outLeftY = ViewAngleY - startY;
+    xinput::MoveInto(RenderingWindow(), -20, -40);
+  };
+  script << [&] {
+    outTopY = ViewAngleY - startY;
+    xinput::MoveInto(RenderingWindow(), 40, 500);
+  };
+  script << [&] {
+    backX = ViewAngleX - startX;
+    backY = ViewAngleY - startY;
+    xinput::Button(1, false);
+  };
+  script << Wait(2) << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_FLOAT_EQ(outLeftX, -30.0f) << "60 pixels left, 20 of them outside";
+  EXPECT_FLOAT_EQ(outLeftY, 0.0f);
+  EXPECT_FLOAT_EQ(outTopY, -270.0f) << "540 pixels up, 40 of them outside";
+  EXPECT_FLOAT_EQ(backX, 0.0f);
+  EXPECT_FLOAT_EQ(backY, 0.0f);
+}
+
+// Half a turn of the view brings face 1 to the front, with face 7's centre
+// right behind its own: a click on it turns face 1, the face the user sees.
+TEST_F(AppTest, AClickOnAFaceInFrontTurnsItNotTheFaceBehindIt) {
+  float turned = 0;
+  int32_t face = 0;
+  std::vector<Step> script = Wait(2);
+  script << [] {
+    xinput::MoveInto(RenderingWindow(), 40, 500);
+    xinput::Button(1, true);
+  };
+  script << [] { xinput::MoveInto(RenderingWindow(), 400, 500); };
+  script << [&] {
+    turned = ViewAngleX;
+    xinput::Button(1, false);
+  };
+  script << [] { xinput::ClickIn(RenderingWindow(), CentreX, CentreY, 1); };
+  script << [&] { face = ActiveTurnFace; };
+  script << Wait(20) << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
+  TStickerState expected = SolvedTurned(1, 1);
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_FLOAT_EQ(turned, 180.0f);
+  EXPECT_EQ(face, 1);
+  EXPECT_TRUE(Stickers == expected) << "face 1 turned counter-clockwise, one fifth";
+}
+
 int KeyDowns = 0;
 void CountKeyDowns(HWND, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_KEYDOWN && wParam == 'D') ++KeyDowns;

@@ -40,6 +40,56 @@ echo "pixels changed while idle: $idle, by the click: $turned"
 [[ "$idle" == 0 ]] || fail "the idle picture changed by itself"
 [[ "$turned" -gt 1000 ]] || fail "the click did not turn face 7"
 
+# Mouse input as a person gives it. Drags use root coordinates (the pointer
+# leaves the window); a session on its own X server has no window manager,
+# so the window is moved off the screen's corner to have room on every side.
+xdotool windowmove "$window" 150 150
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$window")"
+at() { echo $((X + $1)) $((Y + $2)); }
+# Presses the left button at one client point and moves to another, held.
+drag() { # from-x from-y to-x to-y
+  xdotool mousemove $(at "$1" "$2") mousedown 1 sleep 0.1 mousemove $(at "$3" "$4") sleep 0.2
+}
+
+# Half a turn of the view (360 pixels) brings face 1 to the front, with face
+# 7's centre right behind it: a click on the centre turns face 1.
+drag 40 500 400 500
+xdotool mouseup 1
+sleep 0.3
+shot face1-ahead
+xdotool mousemove $(at 400 300) click 1
+sleep 0.6
+shot face1-turned
+front=$(differing face1-ahead face1-turned)
+echo "pixels changed by a click on the face in front: $front"
+[[ "$front" -gt 1000 ]] || fail "the click did not turn the face in front"
+
+# A drag past the left edge turns the view half a degree per pixel, as the
+# same drag inside the window does.
+drag 40 500 -20 500
+shot out-left
+xdotool mousemove $(at 40 500) sleep 0.2 mouseup 1
+drag 700 500 640 500
+shot in-left
+xdotool mouseup 1
+left=$(differing out-left in-left)
+echo "pixels differing between a drag out past the left edge and one inside: $left"
+[[ "$left" == 0 ]] || fail "a drag past the left edge turned the view by another angle"
+
+# A button released outside the window ends the drag: moving back in with no
+# button held leaves the view alone.
+drag 40 500 -30 500
+xdotool mouseup 1
+sleep 0.3
+shot released-outside
+xdotool mousemove $(at 200 300) sleep 0.1 mousemove $(at 300 250)
+sleep 0.3
+shot moved-back
+back=$(differing released-outside moved-back)
+echo "pixels changed by moving back in after a release outside: $back"
+[[ "$back" == 0 ]] || fail "the drag went on after a release outside the window"
+
 # A person holds a key for a while; a press shorter than a frame is missed.
 xdotool keydown Escape
 sleep 0.2

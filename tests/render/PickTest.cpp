@@ -49,12 +49,13 @@ TEST_F(PickTest, ARightPressOnTheCentreTurnsFace7Clockwise) {
 }
 
 // Seen head-on, the line of sight through a centre also crosses the centre of
-// the opposite face, and the higher number wins.
-TEST_F(PickTest, AFrontFaceOf7To12IsChosenItselfAndOf1To6ItsOpposite) {
-  const int chosen[FaceCount + 1] = {0, 7, 11, 12, 8, 9, 10, 7, 8, 9, 10, 11, 12};
+// the opposite face behind it; the face in front, the one the user sees, is
+// chosen, whether its number is higher or lower.
+TEST_F(PickTest, AFaceSeenHeadOnIsChosenThoughTheOppositeCentreLiesBehindIt) {
   for (int face = 1; face <= FaceCount; ++face) {
     LookAtFace(face);
-    EXPECT_EQ(PickedFace(CentreX, CentreY), chosen[face]) << "face " << face << " in front";
+    EXPECT_EQ(PickedFace(CentreX, CentreY), face) << "face " << face << " in front";
+    EXPECT_GE(PickHitCount, 2) << "face " << face << ": the opposite centre lies behind";
   }
 }
 

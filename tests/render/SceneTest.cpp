@@ -2,6 +2,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/GL.h"
 #include "render/Render.h"
 #include "tests/render/RenderFixture.h"
 
@@ -157,3 +158,153 @@ TEST_F(SceneTest, LookingAtAFaceShowsItsColourAhead) {
 }
 
 }  // namespace
+
+// The outlines and axes of the start view, point by point.
+class StartViewTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    Frame = DrawFrame();
+  }
+
+  // The colours within a pixel of where a model point lands.
+  std::vector<TRgbPixel> Around(const TVertex& v) const {
+    const TScreenPoint p = Project(v);
+    const int x = static_cast<int>(std::floor(p.X)), y = static_cast<int>(std::floor(p.Y));
+    std::vector<TRgbPixel> colours;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (Frame.Contains(x + dx, y + dy)) colours.push_back(Frame.At(x + dx, y + dy));
+    return colours;
+  }
+
+  bool TouchesColour(const TVertex& v, const TRgbPixel& colour) const {
+    for (const TRgbPixel& p : Around(v))
+      if (p == colour) return true;
+    return false;
+  }
+
+  TFrame Frame;
+};
+
+TVertex Between(const TVertex& a, const TVertex& b, double t, double scale = 1.0) {
+  return {static_cast<float>((a.X + (b.X - a.X) * t) * scale),
+          static_cast<float>((a.Y + (b.Y - a.Y) * t) * scale),
+          static_cast<float>((a.Z + (b.Z - a.Z) * t) * scale)};
+}
+
+constexpr double OutlineScale = 1.005;
+constexpr double AlongEdge[] = {0.3, 0.5, 0.7};
+
+// Entries 22 on of face 7's list are outlined along their first edge, V1 to
+// V2, moved out by half a percent: black along all of it.
+TEST_F(StartViewTest, TheFirstEdgeOfEveryOutlinedEntryIsBlack) {
+  const auto& list = FaceTriangles[7];
+  ASSERT_EQ(list.size(), 55u);
+  for (size_t entry = 22; entry < list.size(); ++entry)
+    for (const double t : AlongEdge) {
+      const TVertex p = Between(list[entry]->V1, list[entry]->V2, t, OutlineScale);
+      EXPECT_TRUE(TouchesColour(p, Black)) << "entry " << entry << " at " << t;
+    }
+}
+
+// The middle third of a face edge has no outline: along it, where an
+// outline would lie, the pixels show the stickers' colours. The faces meet
+// with hairline gaps, so a single pixel may show the black background.
+TEST_F(StartViewTest, TheMiddleOfEveryFaceEdgeOfFace7IsNotOutlined) {
+  const auto& list = FaceTriangles[7];
+  for (int sector = 0; sector < 5; ++sector) {
+    const TVertex corner = list[5 * sector + 1]->V2;
+    const TVertex next = list[(5 * sector + 6) % 25]->V2;
+    int black = 0;
+    for (const double t : {0.38, 0.44, 0.5, 0.56, 0.62}) {
+      const TScreenPoint p = Project(Between(corner, next, t, OutlineScale));
+      black += Frame.At(static_cast<int>(p.X), static_cast<int>(p.Y)) == Black;
+    }
+    EXPECT_LE(black, 1) << "edge " << sector;
+  }
+}
+
+struct TAxisPoint {
+  const char* Name;
+  float ViewAngleX;
+  TVertex Point;  // on an axis, outside the solid
+};
+
+void PrintTo(const TAxisPoint& a, std::ostream* out) { *out << a.Name; }
+
+class AxisTest : public StartViewTest, public ::testing::WithParamInterface<TAxisPoint> {};
+
+// Each axis is a white line from -7 to 7, with nothing beside it.
+TEST_P(AxisTest, IsAWhiteLineBesideTheSolid) {
+  const TAxisPoint axis = GetParam();
+  ViewAngleX = axis.ViewAngleX;
+  Frame = DrawFrame();
+  EXPECT_TRUE(TouchesColour(axis.Point, White));
+  const TScreenPoint p = Project(axis.Point);
+  const TScreenPoint centre = Project({0, 0, 0});
+  const double length = std::hypot(p.X - centre.X, p.Y - centre.Y);
+  // Ten pixels to either side, across the line.
+  const double across = 10 / length;
+  for (const int side : {-1, 1}) {
+    const int x = static_cast<int>(p.X + side * (p.Y - centre.Y) * across);
+    const int y = static_cast<int>(p.Y - side * (p.X - centre.X) * across);
+    EXPECT_EQ(Frame.At(x, y), Black) << "beside the axis at " << x << ", " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Axes, AxisTest,
+    ::testing::Values(TAxisPoint{"XUp", 0.0f, {5.5f, 0, 0}}, TAxisPoint{"XDown", 0.0f, {-5.5f, 0, 0}},
+                      TAxisPoint{"YRight", 0.0f, {0, 5.5f, 0}},
+                      TAxisPoint{"YLeft", 0.0f, {0, -5.5f, 0}},
+                      // Turned a quarter about x, the z axis lies across the view.
+                      TAxisPoint{"ZAcross", 90.0f, {0, 0, 5.5f}},
+                      TAxisPoint{"ZAcrossOtherSide", 90.0f, {0, 0, -5.5f}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// What one frame hands to GL, caught in feedback mode: every triangle, and
+// every line segment with its colour, whether or not it shows on screen.
+struct TFeedbackCounts {
+  int Triangles = 0, BlackLines = 0, WhiteLines = 0, OtherLines = 0;
+};
+
+TFeedbackCounts FeedBackOneFrame() {
+  static std::vector<GLfloat> buffer(1 << 16);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  DrawScene();
+  const GLint used = glRenderMode(GL_RENDER);
+  EXPECT_GT(used, 0) << "the feedback buffer overflowed";
+  constexpr int VertexSize = 7;  // x, y, z and RGBA
+  TFeedbackCounts counts;
+  for (GLint at = 0; at < used;) {
+    const auto token = static_cast<GLint>(buffer[at]);
+    if (token == GL_POLYGON_TOKEN) {
+      const auto vertices = static_cast<GLint>(buffer[at + 1]);
+      counts.Triangles += vertices == 3;
+      at += 2 + vertices * VertexSize;
+    } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      const GLfloat* colour = &buffer[at + 1 + 3];
+      const bool black = colour[0] == 0 && colour[1] == 0 && colour[2] == 0;
+      const bool white = colour[0] == 1 && colour[1] == 1 && colour[2] == 1;
+      (black ? counts.BlackLines : white ? counts.WhiteLines : counts.OtherLines)++;
+      at += 1 + 2 * VertexSize;
+    } else {
+      ADD_FAILURE() << "unexpected feedback token " << token;
+      break;
+    }
+  }
+  return counts;
+}
+
+// 12 faces of 25 own triangles; an outline for each of entries 22 to 54 of
+// every face's list (the same segment may come from two lists, which no
+// picture shows); three axes.
+TEST_F(SceneTest, AFrameDraws300TrianglesThen396BlackOutlinesAndThreeWhiteAxes) {
+  const TFeedbackCounts counts = FeedBackOneFrame();
+  EXPECT_EQ(counts.Triangles, 300);
+  EXPECT_EQ(counts.BlackLines, 12 * 33);
+  EXPECT_EQ(counts.WhiteLines, 3);
+  EXPECT_EQ(counts.OtherLines, 0);
+}
