@@ -55,14 +55,14 @@ void ReplaceFileContents(const std::string& path, const void* data, size_t size)
   try {
     BlockWrite(file, data, size);
     FlushFile(file);
-    CloseFile(file);
-    renamed = RenameOver(tempPath, target, existing.IsOpen());
+    renamed = RenameOver(file, tempPath, target, existing.IsOpen());
   } catch (...) {
     file = TFile();  // closed quietly, so that the new file can be removed
     RemoveQuietly(tempPath);
     throw;
   }
   if (renamed) return;
+  file = TFile();
   RemoveQuietly(tempPath);
   WriteInPlace(existing, data, size);
 }

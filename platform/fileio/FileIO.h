@@ -104,18 +104,22 @@ TFile OpenExistingForWriting(const std::string& path);
 // Whether a new file renamed over existing would be the same file to its
 // users: its only name, the same owner, nothing the new file would lose.
 bool KeepsIdentityWhenReplaced(const TFile& existing);
-// Creates a new, uniquely named file in the folder of target, with the
-// permissions of existing when it is open; its name goes to tempPath. A
-// closed TFile when the folder takes no new file that could stand in for
-// existing, so that existing is written in place instead.
+// Creates a new file in the folder of target, with the permissions of
+// existing when it is open: unnamed where the system allows (tempPath is
+// then ""), else under a fresh name that goes to tempPath. A closed TFile
+// when the folder takes no new file that could stand in for existing, so
+// that existing is written in place instead.
 TFile CreateBeside(const std::string& target, const TFile& existing, std::string& tempPath);
-// Renames from over to and makes the rename durable. False, with both files
-// left as they were, when the system refuses the rename in a way that
-// writing in place could serve (allowed only when replacing is true).
-bool RenameOver(const std::string& from, const std::string& to, bool replacing);
+// Names the written new file beside to when it has no name yet (its name
+// goes to tempPath), closes it, renames it over to and makes the rename
+// durable. False, with to left as it was, when the system refuses the name
+// or the rename in a way that writing in place could serve (allowed only
+// when replacing is true).
+bool RenameOver(TFile& file, std::string& tempPath, const std::string& to, bool replacing);
 // Writes the bytes over the start of the open file, cuts it to their size,
 // flushes and closes it.
 void WriteInPlace(TFile& file, const void* data, size_t size);
+// Removes the file of that name, if any; nothing for "".
 void RemoveQuietly(const std::string& path);
 // 16 random hexadecimal digits for a temporary name, so that names planted
 // in advance or left by a crash are unlikely to be met; one that is met is

@@ -1,4 +1,7 @@
 // The file routines on POSIX systems, over open/read/write/fsync/rename.
+// The new file of a replacement is made unnamed (O_TMPFILE) and linked into
+// its folder only once it is written, where the system allows; elsewhere it
+// has a random name from the start.
 // A write past the process's file-size limit must fail with EFBIG rather
 // than end the program, so every save ignores SIGXFSZ.
 #include <fcntl.h>
@@ -43,11 +46,11 @@ void RefuseUnlessRegular(const struct stat& info) {
 // it cannot be opened. Anything else is refused before it is opened (so a
 // device never sees an open) and again after (in case the path changed in
 // between); O_NONBLOCK keeps that open from waiting on a FIFO.
-int OpenRegularFile(const std::string& path, int access) {
+int OpenRegularFile(const std::string& path, int accessFlags) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return -1;
   RefuseUnlessRegular(info);
-  const int fd = OpenRetrying(path, access | O_NONBLOCK | O_NOCTTY);
+  const int fd = OpenRetrying(path, accessFlags | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   TFile file(fd);
   if (fstat(fd, &info) != 0) RaiseLastError();
@@ -70,6 +73,50 @@ std::string TempNameIn(const std::string& folder) {
 // be writable in place.
 bool FolderRefusesNewFiles(int error) {
   return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
+}
+
+// The file system or the kernel has no unnamed files (O_TMPFILE).
+bool NoUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// A new file in folder that has no name yet; -1 with errno when none could
+// be made. It is named later through /proc, so it is made only where /proc
+// is there.
+int CreateUnnamed(const std::string& folder, mode_t mode) {
+  if (access("/proc/self/fd", X_OK) != 0) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return OpenRetrying(folder.empty() ? "." : folder, O_WRONLY | O_TMPFILE, mode);
+}
+
+// A new file under a fresh name in folder; -1 with errno when none could be
+// made.
+int CreateNamed(const std::string& folder, mode_t mode, std::string& tempPath) {
+  int fd;
+  int attempts = 0;
+  do {
+    tempPath = TempNameIn(folder);
+    fd = OpenRetrying(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+  } while (fd < 0 && errno == EEXIST && ++attempts < 100);
+  if (fd < 0) tempPath.clear();
+  return fd;
+}
+
+// Gives an unnamed new file a fresh name in folder, only once it has been
+// written and flushed, so that a save that dies before leaves nothing
+// behind. False with errno when no name could be given.
+bool NameBeside(const TFile& file, const std::string& folder, std::string& tempPath) {
+  const std::string self = "/proc/self/fd/" + std::to_string(Descriptor(file));
+  int attempts = 0;
+  do {
+    tempPath = TempNameIn(folder);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+  } while (errno == EEXIST && ++attempts < 100);
+  tempPath.clear();  // the name that was met is another's
+  return false;
 }
 
 // Gives a new file the mode and group of the file it stands in for; false
@@ -204,12 +251,9 @@ TFile CreateBeside(const std::string& target, const TFile& existing, std::string
   // Until it has the mode of the file it replaces, only its owner may open
   // the new file; a new file of its own gets the usual mode under umask.
   const mode_t mode = existing.IsOpen() ? 0600 : 0666;
-  int fd;
-  int attempts = 0;
-  do {
-    tempPath = TempNameIn(folder);
-    fd = OpenRetrying(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
-  } while (fd < 0 && errno == EEXIST && ++attempts < 100);
+  tempPath.clear();
+  int fd = CreateUnnamed(folder, mode);
+  if (fd < 0 && NoUnnamedFiles(errno)) fd = CreateNamed(folder, mode, tempPath);
   if (fd < 0 && existing.IsOpen() && FolderRefusesNewFiles(errno)) return TFile();
   if (fd < 0) RaiseLastError();
   TFile file(fd);
@@ -221,14 +265,22 @@ TFile CreateBeside(const std::string& target, const TFile& existing, std::string
   return file;
 }
 
-bool RenameOver(const std::string& from, const std::string& to, bool replacing) {
-  if (rename(from.c_str(), to.c_str()) != 0) {
-    // A sticky folder refuses to rename over another's file, and a file
-    // mounted on its own cannot be renamed over at all.
-    if (replacing && (errno == EACCES || errno == EPERM || errno == EXDEV || errno == EBUSY))
-      return false;
+bool RenameOver(TFile& file, std::string& tempPath, const std::string& to, bool replacing) {
+  // A sticky folder refuses to rename over another's file, and a file
+  // mounted on its own cannot be renamed over at all; a folder may also
+  // refuse the new name.
+  const auto servedInPlace = [replacing](int error) {
+    return replacing && (FolderRefusesNewFiles(error) || error == EXDEV || error == EBUSY);
+  };
+  if (tempPath.empty() && !NameBeside(file, FolderOf(to), tempPath)) {
+    if (servedInPlace(errno)) return false;
     RaiseLastError();
   }
+  if (rename(tempPath.c_str(), to.c_str()) != 0) {
+    if (servedInPlace(errno)) return false;
+    RaiseLastError();
+  }
+  CloseFile(file);
   SyncFolder(FolderOf(to));
   return true;
 }
@@ -242,7 +294,7 @@ void WriteInPlace(TFile& file, const void* data, size_t size) {
 }
 
 void RemoveQuietly(const std::string& path) {
-  unlink(path.c_str());
+  if (!path.empty()) unlink(path.c_str());
 }
 
 }  // namespace fileio_detail

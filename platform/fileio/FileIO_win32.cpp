@@ -163,7 +163,9 @@ TFile CreateBeside(const std::string& target, const TFile& existing, std::string
   RaiseLastError();
 }
 
-bool RenameOver(const std::string& from, const std::string& to, bool replacing) {
+bool RenameOver(TFile& file, std::string& tempPath, const std::string& to, bool replacing) {
+  CloseFile(file);  // the new file always has its name here
+  const std::string& from = tempPath;
   const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   if (!replacing) {
     if (!MoveFileExA(from.c_str(), to.c_str(), moveFlags)) RaiseLastError();
@@ -192,7 +194,7 @@ void WriteInPlace(TFile& file, const void* data, size_t size) {
 }
 
 void RemoveQuietly(const std::string& path) {
-  DeleteFileA(path.c_str());
+  if (!path.empty()) DeleteFileA(path.c_str());
 }
 
 }  // namespace fileio_detail

@@ -2,6 +2,7 @@
 // temporary folder: every failure leaves the position and the file alone,
 // and every path closes what it opened.
 #include <dirent.h>
+#include <sched.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -43,6 +44,7 @@ constexpr uid_t NobodyId = 65534;
 
 int OpenDescriptorCount() {
   DIR* folder = opendir("/proc/self/fd");
+  if (folder == nullptr) return -1;  // no /proc
   int count = 0;
   while (readdir(folder) != nullptr) ++count;
   closedir(folder);
@@ -315,6 +317,7 @@ struct HostilePath {
   const char* SaveMessage;  // "": the save succeeds
   SaveOutcome Save;
   rlim_t SizeLimit = RLIM_INFINITY;
+  bool WithoutProc = false;  // /proc is taken away, as in some containers
 };
 
 void PrintTo(const HostilePath& path, std::ostream* out) {
@@ -349,7 +352,8 @@ void ExpectSameFile(const TSnapshot& before, const TSnapshot& after) {
 }
 
 // Results of an attempt beyond the I/O error codes.
-constexpr int NoSuchUser = 255, LeftOpen = 254, PositionChanged = 253, WrongPosition = 252;
+constexpr int NoSuchUser = 255, LeftOpen = 254, PositionChanged = 253, WrongPosition = 252,
+              ProcStays = 251;
 constexpr unsigned AttemptSeconds = 20;
 
 // Loads path into the solved position, or saves the solved position onto it,
@@ -364,6 +368,10 @@ int AttemptInChild(const HostilePath& hostile, const std::string& path, bool sav
     const rlimit limit{hostile.SizeLimit, hostile.SizeLimit};
     if (hostile.SizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
     signal(SIGXFSZ, SIG_DFL);  // as a freshly started program has it
+    if (hostile.WithoutProc && (unshare(CLONE_NEWNS) != 0 ||
+                                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                                umount2("/proc", MNT_DETACH) != 0))
+      _exit(ProcStays);
     const int descriptors = OpenDescriptorCount();
     TStickerState position = SolvedPosition();
     const int code = IOErrorCodeOf([&] {
@@ -399,7 +407,8 @@ TEST_P(HostilePathTest, GivesAMessageOrKeepsTheFileWhatItWas) {
   const TSnapshot before = SnapshotOf(path);
 
   const int loaded = AttemptInChild(hostile, path, false);
-  ASSERT_NE(loaded, NoSuchUser) << "cannot run as the unprivileged user " << NobodyId;
+  if (loaded == NoSuchUser) GTEST_SKIP() << "cannot run as the unprivileged user " << NobodyId;
+  if (loaded == ProcStays) GTEST_SKIP() << "cannot take /proc away here";
   ASSERT_NE(loaded, LeftOpen) << "the load left a file open";
   ASSERT_NE(loaded, PositionChanged) << "a failed load changed the position";
   ASSERT_NE(loaded, WrongPosition) << "the load did not give the file's position";
@@ -614,7 +623,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostilePath{"size_limit", MakePlainFile, false, false, "", "I/O error 27",
                     SaveOutcome::Refused, BelowAPosition},
         HostilePath{"size_limit_in_place", MakeHardLinked, false, false, "", "I/O error 27",
-                    SaveOutcome::Refused, BelowAPosition}),
+                    SaveOutcome::Refused, BelowAPosition},
+        // The new file cannot be made unnamed and linked in later.
+        HostilePath{"without_proc", MakePlainFile, true, false, "", "", SaveOutcome::Replaced,
+                    RLIM_INFINITY, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(IOErrorTest, OperatingSystemErrorsMapToTheRuntimesCodes) {
