@@ -4,10 +4,7 @@
 // BM_CLICK), LayerNewButton, CreateFontA and DeleteObject. Does not provide:
 // button styles other than push buttons, owner drawing, bitmaps on buttons,
 // or fonts other than FLTK's sans, serif and fixed faces.
-#include "platform/fltk/Buttons.h"
-
 #include "platform/fltk/Layer.h"
-#include "platform/fltk/LayerClasses.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

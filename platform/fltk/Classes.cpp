@@ -5,8 +5,7 @@
 // class "BUTTON" is always there. Does not provide: class or window extra
 // bytes, icons, menus or cursors other than the default arrow; class names
 // compare without regard to case, as Win32 compares them.
-#include "platform/fltk/LayerClasses.h"
-#include "platform/fltk/LayerFaults.h"
+#include "platform/fltk/Layer.h"
 
 #include <strings.h>
 

@@ -1,9 +1,10 @@
-// Test hooks: the table of calls made to fail, and the message box spy.
+// Test hooks: the table of calls made to fail, and the call, message and
+// message box spies.
 //
-// Provides: LayerFailCall, LayerClearFaults, LayerCallFails,
-// LayerMessageBoxSpy. Does not provide: anything a running program uses; all
-// of it stays inert unless a test sets it.
-#include "platform/fltk/LayerFaults.h"
+// Provides: LayerFailCall, LayerClearFaults, LayerEnter, LayerCallSpy,
+// LayerMessageSpy, LayerMessageBoxSpy. Does not provide: anything a running
+// program uses; all of it stays inert unless a test sets it.
+#include "platform/fltk/Layer.h"
 
 #include <array>
 

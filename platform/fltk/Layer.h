@@ -1,21 +1,38 @@
-// Internal helpers shared by the files of the FLTK layer; not for the
-// program's own code.
+// The one internal header of the layer on FLTK; not for the program's own
+// code, which sees only Win32Api.h.
 //
-// Provides: the record behind an HWND, the toolkit widget of a window, the
-// display check, the modal bracket that disables every top-level window of
-// the layer, and the hooks between the window, message, input and GL files.
-// Does not provide: any Win32 call of its own (those are in Win32Api.h).
+// The folder in two halves. The Win32 core implements the calls of
+// Win32Api.h: Classes.cpp, Windows.cpp, Messages.cpp, Modal.cpp,
+// MessageBox.cpp, FileDialogs.cpp, Wgl.cpp and the button procedure of
+// Buttons.cpp. The toolkit side turns FLTK and X into what the core asks
+// for and hands events up as messages: Display.cpp, ToolkitWindows.cpp,
+// Input.cpp, the FLTK button of Buttons.cpp, WindowManager.cpp and
+// Presentation.cpp. WindowTable.cpp, the record of live windows, sits under
+// both and calls no other file. Faults.cpp holds the test hooks.
+//
+// Most files speak only FLTK; these speak Xlib (or GLX) directly as well:
+// Display.cpp (opening the display, the error handler), Windows.cpp (server
+// grab, raise, input focus, map state), Wgl.cpp and Presentation.cpp (GLX),
+// and WindowManager.cpp (window-manager properties and messages).
+//
+// Provides: the records behind handles, the window and class tables, the
+// calls between the two halves, and the test hooks. Does not provide: any
+// Win32 call (those are declared in Win32Api.h).
 #pragma once
 
 #include "platform/fltk/Win32Api.h"
 
 #include <X11/X.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class Fl_Widget;
 class Fl_Window;
+
+// ---------------------------------------------------------------------------
+// Records and tables, shared by both halves (WindowTable.cpp, Classes.cpp).
 
 // One window of the layer. The HWND is a pointer to this record.
 struct LayerWindow {
@@ -28,13 +45,15 @@ struct LayerWindow {
   int controlId = 0;
   LONG_PTR userData = 0;
   Fl_Widget* widget = nullptr;  // Fl_Gl_Window, Fl_Double_Window or Fl_Button
-  HDC deviceContext = nullptr;  // the window's own device context, once taken
   bool minimised = false;
+
+  bool IsTopLevel() const { return !(style & WS_CHILD); }
 };
 
-// Opens the X display once, if there is one. False when there is none; the
-// layer then creates no windows and shows message boxes on standard error.
-bool LayerDisplayAvailable();
+// The window table keeps each record from LayerAddWindow until
+// LayerRemoveWindow.
+void LayerAddWindow(std::unique_ptr<LayerWindow> record);
+void LayerRemoveWindow(HWND window);
 
 // The live window behind a handle, or null for a null, destroyed or foreign
 // handle.
@@ -46,8 +65,78 @@ Fl_Window* LayerToolkitWindow(HWND window);
 // The X window of a shown top-level layer window, or 0.
 Window LayerNativeWindow(HWND window);
 
-// Every live top-level window, in creation order.
+// Every live top-level window, in creation order; every live child of one
+// window, in creation order.
 std::vector<HWND> LayerTopLevelWindows();
+std::vector<HWND> LayerChildWindows(HWND parent);
+
+// True while a live window belongs to the class; such a class cannot be
+// unregistered.
+bool LayerClassInUse(const std::string& className);
+
+// Nesting depth of toolkit event handling in the layer's windows; while it is
+// above 0 a destroyed widget is deleted later, not at once.
+extern int LayerEventDepth;
+
+struct LayerClass {
+  std::string name;
+  WNDPROC procedure;
+  UINT style;
+  HBRUSH background;
+  HINSTANCE instance;
+  ATOM atom;
+};
+
+// A registered or predefined class by name (any case), or null.
+const LayerClass* LayerFindClass(LPCSTR name);
+bool LayerIsPredefinedClass(LPCSTR name);
+
+// The predefined "BUTTON" class, served by the button procedure of
+// Buttons.cpp.
+const LayerClass& LayerButtonClass();
+
+// ---------------------------------------------------------------------------
+// Down: what the Win32 core asks of the toolkit side, and of its own files.
+
+// Opens the X display once, if there is one. False when there is none; the
+// layer then creates no windows and shows message boxes on standard error.
+bool LayerDisplayAvailable();
+
+// Processes pending toolkit events without waiting.
+void LayerPumpEvents();
+
+// The FLTK window behind a top-level window: an OpenGL window when gl (its
+// class has CS_OWNDC), otherwise a double-buffered window with children.
+// placed: at (x, y); otherwise where the window manager puts it. Its toolkit
+// events, resizes, exposes and close requests become messages of owner.
+Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
+                            const char* title);
+
+// A push button at (x, y) in its parent's client area. "&" in the caption
+// underlines the next letter, and Alt with that letter presses the button.
+// A click posts WM_COMMAND (id, BN_CLICKED) with the button as lParam to the
+// parent.
+Fl_Widget* LayerNewButton(HWND button, Fl_Window* parent, int x, int y, int w, int h,
+                          LPCSTR caption);
+
+// Window-manager hints. Before a window is shown: makes ready what the hints
+// need. After every show of a top-level window: WS_EX_TOPMOST keeps it above
+// others (_NET_WM_STATE_ABOVE), WS_EX_TOOLWINDOW makes it a utility window,
+// and a window without WS_SYSMENU gets no close, minimise or maximise box
+// (_MOTIF_WM_HINTS). Without a window manager the hints stay as properties
+// and do nothing.
+void LayerPrepareWindowManagerHints();
+void LayerApplyWindowManagerHints(HWND window);
+
+// Asks the window manager to activate the window (_NET_ACTIVE_WINDOW).
+void LayerRequestActivation(HWND window);
+
+// Swaps the drawable's buffers. Where GLX offers swap control, the swap
+// interval 1 is asked for once and the swap waits for the display itself;
+// elsewhere the call waits for the next tick of a 60 Hz display clock.
+// contextIsCurrent says whether the current context is bound to drawable,
+// which the per-context swap controls need.
+void LayerPresent(Window drawable, bool contextIsCurrent);
 
 // A modal loop is about to run: disables every top-level layer window and
 // remembers which one was active. LayerEndModal enables them again and
@@ -55,22 +144,23 @@ std::vector<HWND> LayerTopLevelWindows();
 void LayerBeginModal();
 void LayerEndModal();
 
-// Queue side of the message files: appends a posted message, and drops every
-// message of a window that is being destroyed.
-void LayerPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Drops every queued message of a window that is being destroyed.
 void LayerForgetMessagesOf(HWND window);
 
-// Processes pending toolkit events without waiting.
-void LayerPumpEvents();
-
-// GL side: after a window is shown or hidden, the current context is bound
-// again to the window's X drawable (or to a stand-in while it has none);
-// before a window is destroyed its device context is dropped.
-void LayerRebindCurrentContext(HWND window);
-// Before a GL window is shown, its X window is made on the visual of its
-// pixel format, so that the context fits it.
+// GL side of a window's life: before a GL window is shown, its X window is
+// made on the visual of its pixel format, so that the context fits it; after
+// a window is shown or hidden, the current context is bound again to the
+// window's X drawable (or to a stand-in while it has none); before a window
+// is destroyed its device context is dropped.
 void LayerPrepareNativeWindow(HWND window);
+void LayerRebindCurrentContext(HWND window);
 void LayerDropDeviceContext(HWND window);
+
+// ---------------------------------------------------------------------------
+// Up: what the toolkit side hands up to the Win32 core.
+
+// Appends a posted message to the queue.
+void LayerPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Toolkit events of the layer's windows, turned into window messages.
 // Returns true when the event was consumed.
@@ -80,3 +170,52 @@ bool LayerTranslateEvent(HWND window, int event);
 // the keyboard focus, as a click does on Win32, whatever then takes the
 // press (the window itself or one of its buttons).
 void LayerActivateOnPress(HWND window);
+
+// ---------------------------------------------------------------------------
+// Test hooks (Faults.cpp): make chosen calls fail on purpose, watch the
+// order of calls and messages, and see message boxes without showing them.
+// Always compiled in; inert until a test sets them. Calls not listed in
+// LayerCall cannot be made to fail.
+
+enum class LayerCall {
+  RegisterClassA,
+  UnregisterClassA,
+  CreateWindowExA,
+  DestroyWindow,
+  GetDC,
+  ReleaseDC,
+  ChoosePixelFormat,
+  SetPixelFormat,
+  wglCreateContext,
+  wglMakeCurrent,         // with a context: making it current
+  wglMakeCurrentRelease,  // with a null context: releasing the current one
+  wglDeleteContext,
+  ShowWindow,
+  SetForegroundWindow,
+  SetFocus,
+  SwapBuffers,
+  Count
+};
+
+// From now on every call of `call` fails as the real call fails (0, null or
+// FALSE), until LayerClearFaults.
+void LayerFailCall(LayerCall call);
+void LayerClearFaults();
+
+// Every listed call starts here: reports itself to LayerCallSpy and learns
+// whether a test has made it fail.
+bool LayerEnter(LayerCall call);
+
+// When set, told of every listed call as it starts.
+using LayerCallHook = void (*)(LayerCall call);
+extern LayerCallHook LayerCallSpy;
+
+// When set, told of every message just before a window procedure gets it,
+// sent or dispatched.
+using LayerMessageHook = void (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+extern LayerMessageHook LayerMessageSpy;
+
+// When set, MessageBoxA calls this instead of showing a box, and returns
+// its result.
+using LayerMessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+extern LayerMessageBoxHook LayerMessageBoxSpy;

@@ -6,7 +6,6 @@
 // display it writes "caption: text" to standard error instead. Does not
 // provide: button sets other than OK, other icons, or owner windows.
 #include "platform/fltk/Layer.h"
-#include "platform/fltk/LayerFaults.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

@@ -4,13 +4,12 @@
 // posted message; WM_QUIT comes once the posted messages are gone, as in
 // Win32), TranslateMessage, DispatchMessageA, SendMessageA (calls the
 // procedure at once), PostMessageA, PostQuitMessage, DefWindowProcA
-// (WM_CLOSE destroys the window, Alt+F4 becomes WM_CLOSE), and the queue side
-// of Layer.h. Does not provide: GetMessage or waiting, message filtering by
-// window or range, thread messages other than WM_QUIT, or keyboard layouts
-// in TranslateMessage (letters are lower case unless taken as typed).
+// (WM_CLOSE destroys the window, Alt+F4 becomes WM_CLOSE), and the queue
+// side of Layer.h (LayerPostMessage, LayerForgetMessagesOf). Does not
+// provide: GetMessage or waiting, message filtering by window or range,
+// thread messages other than WM_QUIT, or keyboard layouts in
+// TranslateMessage (letters are lower case unless taken as typed).
 #include "platform/fltk/Layer.h"
-#include "platform/fltk/LayerFaults.h"
-#include "platform/fltk/ToolkitWindows.h"
 
 #include <FL/Fl.H>
 

@@ -1,14 +1,18 @@
-// Presentation pacing of SwapBuffers.
+// Presentation pacing of SwapBuffers: on this layer every swap is paced, by
+// GLX swap control where it is offered and by a 60 Hz clock elsewhere.
 //
-// Provides: LayerPresent, LayerOffersSwapControl. Does not provide: knowledge of the real refresh
-// rate where GLX has no swap control; 60 Hz is assumed there.
-#include "platform/fltk/Presentation.h"
+// Provides: LayerPresent, and RequestSwapIntervalOne for the program, which
+// only reports whether GLX swap control paces the swaps. Does not provide:
+// any other interval, or knowledge of the real refresh rate where GLX has no
+// swap control; 60 Hz is assumed there.
+#include "platform/ExtensionList.h"
+#include "platform/SwapControl.h"
+#include "platform/fltk/Layer.h"
 
 #include <FL/x.H>
 #include <GL/glx.h>
 
 #include <chrono>
-#include <cstring>
 #include <set>
 #include <thread>
 
@@ -20,23 +24,13 @@ enum class SwapControl { Unknown, Ext, Mesa, Sgi, Missing };
 SwapControl Control = SwapControl::Unknown;
 std::set<Window> PacedDrawables;
 
-bool Offers(const char* extensions, const char* name) {
-  size_t length = std::strlen(name);
-  for (const char* at = extensions; at && (at = std::strstr(at, name)); at += length) {
-    bool starts = at == extensions || at[-1] == ' ';
-    bool ends = at[length] == ' ' || at[length] == '\0';
-    if (starts && ends) return true;
-  }
-  return false;
-}
-
 // Calling a swap-control entry point that the server lacks has crashed, so
 // only an extension named in the string is used.
 SwapControl FindSwapControl() {
   const char* extensions = glXQueryExtensionsString(fl_display, fl_screen);
-  if (Offers(extensions, "GLX_EXT_swap_control")) return SwapControl::Ext;
-  if (Offers(extensions, "GLX_MESA_swap_control")) return SwapControl::Mesa;
-  if (Offers(extensions, "GLX_SGI_swap_control")) return SwapControl::Sgi;
+  if (ExtensionListHolds(extensions, "GLX_EXT_swap_control")) return SwapControl::Ext;
+  if (ExtensionListHolds(extensions, "GLX_MESA_swap_control")) return SwapControl::Mesa;
+  if (ExtensionListHolds(extensions, "GLX_SGI_swap_control")) return SwapControl::Sgi;
   return SwapControl::Missing;
 }
 
@@ -70,15 +64,20 @@ void WaitForNextTick() {
   auto ticks = (Clock::now() - Epoch) / DisplayPeriod + 1;
   std::this_thread::sleep_until(Epoch + ticks * DisplayPeriod);
 }
-}  // namespace
 
-bool LayerOffersSwapControl() {
+
+bool OffersSwapControl() {
   if (Control == SwapControl::Unknown) Control = FindSwapControl();
   return Control != SwapControl::Missing;
 }
+}  // namespace
+
+bool RequestSwapIntervalOne(HDC dc) {
+  return dc && LayerDisplayAvailable() && OffersSwapControl();
+}
 
 void LayerPresent(Window drawable, bool contextIsCurrent) {
-  if (contextIsCurrent && LayerOffersSwapControl() && !PacedDrawables.count(drawable)) {
+  if (contextIsCurrent && OffersSwapControl() && !PacedDrawables.count(drawable)) {
     if (RequestIntervalOne(drawable))
       PacedDrawables.insert(drawable);
     else

@@ -1,17 +1,48 @@
 // The FLTK windows behind top-level layer windows.
 //
-// Provides: LayerTopLevel's event, resize and hide handling, the GL window's
-// expose handling, and LayerEventDepth. Does not provide: the translation of
-// input events (Input.cpp) or any window-manager hint (WindowManager.cpp).
-#include "platform/fltk/ToolkitWindows.h"
+// Provides: LayerNewTopLevel: window classes that turn toolkit events,
+// resizes, expose and the window manager's close request into messages of
+// their HWND. Does not provide: the translation of input events (Input.cpp),
+// any window-manager hint (WindowManager.cpp), or drawing of the window's
+// contents; GL windows are drawn by the program through its own context,
+// frame windows by their FLTK children.
+#include "platform/fltk/Layer.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Gl_Window.H>
 
 #include <type_traits>
 
-int LayerEventDepth = 0;
-
 namespace {
+// The common part of both kinds of top-level window.
+template <class ToolkitBase>
+class LayerTopLevel : public ToolkitBase {
+ public:
+  LayerTopLevel(HWND owner, bool placed, int x, int y, int w, int h, const char* title);
+  int handle(int event) override;
+  void resize(int x, int y, int w, int h) override;
+  void hide() override;
+
+  HWND Owner;
+
+ private:
+  bool HidingOnPurpose = false;
+  void ReportState(int event);
+};
+
+// A window whose class owns its device context: an OpenGL window.
+class LayerGlWindow : public LayerTopLevel<Fl_Gl_Window> {
+ public:
+  using LayerTopLevel::LayerTopLevel;
+  // An expose asks for a paint; the program draws its frames itself, so the
+  // toolkit neither makes its own context current nor swaps.
+  void flush() override;
+};
+
+// Any other top-level window: a double-buffered FLTK window with children.
+using LayerFrameWindow = LayerTopLevel<Fl_Double_Window>;
+
 // The window manager's close request (its close box, Alt+F4) arrives as the
 // window's callback with FL_CLOSE; Escape and other shortcuts arrive there
 // too and are not close requests.
@@ -26,7 +57,6 @@ struct EventScope {
   EventScope() { ++LayerEventDepth; }
   ~EventScope() { --LayerEventDepth; }
 };
-}  // namespace
 
 template <class ToolkitBase>
 LayerTopLevel<ToolkitBase>::LayerTopLevel(HWND owner, bool placed, int x, int y, int w, int h,
@@ -86,5 +116,10 @@ void LayerGlWindow::flush() {
   SendMessageA(Owner, WM_PAINT, 0, 0);
 }
 
-template class LayerTopLevel<Fl_Gl_Window>;
-template class LayerTopLevel<Fl_Double_Window>;
+}  // namespace
+
+Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
+                            const char* title) {
+  if (gl) return new LayerGlWindow(owner, placed, x, y, w, h, title);
+  return new LayerFrameWindow(owner, placed, x, y, w, h, title);
+}

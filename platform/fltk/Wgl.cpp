@@ -4,16 +4,14 @@
 // valid until the window is destroyed, as with CS_OWNDC), ChoosePixelFormat
 // (a format index is a GLX visual id), SetPixelFormat (once per device
 // context), wglCreateContext, wglMakeCurrent, wglDeleteContext, SwapBuffers,
-// and the GL side of Layer.h. A context can be current before its window is
+// and the GL side of a window's life (Layer.h). A context can be current before its window is
 // shown: it is bound to a small unmapped stand-in window of the same visual
 // and handed to the window when it is shown. Does not provide: GDI drawing,
 // shared contexts, DescribePixelFormat, or contexts on other threads.
 #define FL_INTERNALS  // for Fl_X::make_xid
 #include "platform/fltk/Layer.h"
-#include "platform/fltk/LayerFaults.h"
-#include "platform/fltk/Presentation.h"
-#include "platform/fltk/ToolkitWindows.h"
 
+#include <FL/Fl_Gl_Window.H>
 #include <FL/x.H>
 #include <GL/glx.h>
 
@@ -47,14 +45,14 @@ bool IsLive(HDC dc) {
   return false;
 }
 
-LayerGlWindow* GlWindowOf(HWND window) {
-  return dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window));
+Fl_Gl_Window* GlWindowOf(HWND window) {
+  return dynamic_cast<Fl_Gl_Window*>(LayerToolkitWindow(window));
 }
 
 // The X drawable a context is bound to for a device context: the window
 // while it is shown, else the context's stand-in.
 GLXDrawable DrawableFor(HDC dc, HGLRC context) {
-  LayerGlWindow* toolkit = dc ? GlWindowOf(dc->window) : nullptr;
+  Fl_Gl_Window* toolkit = dc ? GlWindowOf(dc->window) : nullptr;
   if (toolkit && toolkit->shown()) {
     toolkit->context(context->glx, 0);  // the window's context, never deleted by FLTK
     return fl_xid(toolkit);
@@ -106,7 +104,7 @@ void ReleaseCurrent() {
 
 void ForgetContextOfWindows(GLXContext glx) {
   for (HWND window : LayerTopLevelWindows()) {
-    LayerGlWindow* toolkit = GlWindowOf(window);
+    Fl_Gl_Window* toolkit = GlWindowOf(window);
     if (toolkit && toolkit->context() == glx) toolkit->context(nullptr, 0);
   }
 }
@@ -197,14 +195,14 @@ BOOL wglDeleteContext(HGLRC context) {
 
 BOOL SwapBuffers(HDC dc) {
   if (LayerEnter(LayerCall::SwapBuffers) || !IsLive(dc)) return FALSE;
-  LayerGlWindow* toolkit = GlWindowOf(dc->window);
+  Fl_Gl_Window* toolkit = GlWindowOf(dc->window);
   if (!toolkit || !toolkit->shown()) return FALSE;
   LayerPresent(fl_xid(toolkit), CurrentDeviceContext == dc);
   return TRUE;
 }
 
 void LayerPrepareNativeWindow(HWND window) {
-  LayerGlWindow* toolkit = GlWindowOf(window);
+  Fl_Gl_Window* toolkit = GlWindowOf(window);
   auto dc = DeviceContexts.find(window);
   if (!toolkit || toolkit->shown() || dc == DeviceContexts.end() || !dc->second->formatSet) return;
   Fl_X::make_xid(toolkit, &dc->second->visual, dc->second->colormap);
@@ -224,7 +222,7 @@ void LayerDropDeviceContext(HWND window) {
     glXMakeCurrent(fl_display, CurrentContext->standIn, CurrentContext->glx);
     CurrentDeviceContext = nullptr;
   }
-  if (LayerGlWindow* toolkit = GlWindowOf(window)) toolkit->context(nullptr, 0);
+  if (Fl_Gl_Window* toolkit = GlWindowOf(window)) toolkit->context(nullptr, 0);
   if (dc->second->colormap) XFreeColormap(fl_display, dc->second->colormap);
   DeviceContexts.erase(dc);
 }

@@ -1,10 +1,9 @@
 // Window-manager hints of top-level layer windows.
 //
-// Provides: LayerApplyWindowManagerHints, LayerRequestActivation. Does not
+// Provides: LayerPrepareWindowManagerHints, LayerApplyWindowManagerHints,
+// LayerRequestActivation. Does not
 // provide: hints for child windows, or any check that the window manager
 // honoured them.
-#include "platform/fltk/WindowManager.h"
-
 #include "platform/fltk/Layer.h"
 
 #include <FL/x.H>

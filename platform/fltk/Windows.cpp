@@ -5,30 +5,20 @@
 // DestroyWindow, ShowWindow, SetForegroundWindow, SetFocus, GetFocus,
 // GetClientRect, AdjustWindowRectEx (X11 puts no frame inside the window, so
 // the rectangle stays as it is), Set/GetWindowLongPtrA for GWLP_USERDATA,
-// EnableWindow, IsWindowEnabled, IsWindowVisible, and the window table of
-// Layer.h. A top-level window whose class has CS_OWNDC is an OpenGL window,
+// EnableWindow, IsWindowEnabled, IsWindowVisible. A top-level window whose class has CS_OWNDC is an OpenGL window,
 // any other an FLTK double-buffered window. Does not provide: owned or
 // child windows other than buttons, other window-long indexes, WM_MOVE,
 // WM_SETFOCUS or WM_KILLFOCUS.
-#include "platform/fltk/Buttons.h"
 #include "platform/fltk/Layer.h"
-#include "platform/fltk/LayerClasses.h"
-#include "platform/fltk/LayerFaults.h"
-#include "platform/fltk/ToolkitWindows.h"
-#include "platform/fltk/WindowManager.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 
-#include <algorithm>
 #include <chrono>
-#include <memory>
 
 namespace {
-std::vector<std::unique_ptr<LayerWindow>> LiveWindows;  // in creation order
 HWND FocusWindow = nullptr;
-
-bool IsTopLevel(const LayerWindow& record) { return !(record.style & WS_CHILD); }
 
 Fl_Window* NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y, int w, int h,
                        LPCSTR title) {
@@ -36,11 +26,8 @@ Fl_Window* NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y,
   if (h == CW_USEDEFAULT) h = 240;
   bool placed = x != CW_USEDEFAULT;
   if (!placed) x = y = 0;
-  Fl_Window* toolkit;
-  if (windowClass.style & CS_OWNDC)
-    toolkit = new LayerGlWindow(window, placed, x, y, w, h, title);
-  else
-    toolkit = new LayerFrameWindow(window, placed, x, y, w, h, title);
+  Fl_Window* toolkit =
+      LayerNewTopLevel(window, windowClass.style & CS_OWNDC, placed, x, y, w, h, title);
   toolkit->end();
   toolkit->xclass(windowClass.name.c_str());
   if (window->style & WS_THICKFRAME)
@@ -55,7 +42,7 @@ Fl_Window* NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y,
 bool BuildWidget(LayerWindow& record, const LayerClass& windowClass, int x, int y, int w, int h,
                  LPCSTR title) {
   HWND window = &record;
-  if (!IsTopLevel(record)) {
+  if (!record.IsTopLevel()) {
     Fl_Window* parent = LayerToolkitWindow(record.parent);
     if (!parent || !LayerIsPredefinedClass(windowClass.name.c_str())) return false;
     record.widget = LayerNewButton(window, parent, x, y, w, h, title);
@@ -67,7 +54,7 @@ bool BuildWidget(LayerWindow& record, const LayerClass& windowClass, int x, int 
 
 void DeleteWidget(LayerWindow& record) {
   if (!record.widget) return;
-  if (!IsTopLevel(record) && record.widget->parent()) record.widget->parent()->remove(record.widget);
+  if (!record.IsTopLevel() && record.widget->parent()) record.widget->parent()->remove(record.widget);
   record.widget->hide();
   Fl::delete_widget(record.widget);
   record.widget = nullptr;
@@ -75,23 +62,14 @@ void DeleteWidget(LayerWindow& record) {
   XFlush(fl_display);  // the window is gone from the screen when the call returns
 }
 
-void Forget(HWND window) {
-  if (FocusWindow == window) FocusWindow = nullptr;
-  LiveWindows.erase(std::remove_if(LiveWindows.begin(), LiveWindows.end(),
-                                   [window](const auto& entry) { return entry.get() == window; }),
-                    LiveWindows.end());
-}
-
 void DestroyTree(HWND window) {
   SendMessageA(window, WM_DESTROY, 0, 0);
-  std::vector<HWND> children;
-  for (const auto& entry : LiveWindows)
-    if (entry->parent == window) children.push_back(entry.get());
-  for (HWND child : children) DestroyTree(child);
+  for (HWND child : LayerChildWindows(window)) DestroyTree(child);
   LayerForgetMessagesOf(window);
   LayerDropDeviceContext(window);
   DeleteWidget(*window);
-  Forget(window);
+  if (FocusWindow == window) FocusWindow = nullptr;
+  LayerRemoveWindow(window);
 }
 
 bool Viewable(Window native) {
@@ -110,10 +88,9 @@ void WaitUntilViewable(Window native) {
 // Windows that stay on top are raised above one just shown; a window
 // manager keeps them there itself, but without one nobody else would.
 void RaiseTopmostWindows() {
-  for (const auto& entry : LiveWindows) {
-    if (!(entry->exStyle & WS_EX_TOPMOST)) continue;
-    Window native = LayerNativeWindow(entry.get());
-    if (native) XRaiseWindow(fl_display, native);
+  for (HWND window : LayerTopLevelWindows()) {
+    Window native = LayerNativeWindow(window);
+    if (native && (window->exStyle & WS_EX_TOPMOST)) XRaiseWindow(fl_display, native);
   }
 }
 
@@ -136,34 +113,6 @@ void ShowTopLevel(HWND window, Fl_Window* toolkit) {
 }
 }  // namespace
 
-LayerWindow* LayerFindWindow(HWND window) {
-  for (const auto& entry : LiveWindows)
-    if (entry.get() == window) return entry.get();
-  return nullptr;
-}
-
-Fl_Window* LayerToolkitWindow(HWND window) {
-  LayerWindow* record = LayerFindWindow(window);
-  return record && IsTopLevel(*record) && record->widget ? record->widget->as_window() : nullptr;
-}
-
-Window LayerNativeWindow(HWND window) {
-  Fl_Window* toolkit = LayerToolkitWindow(window);
-  return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
-}
-
-std::vector<HWND> LayerTopLevelWindows() {
-  std::vector<HWND> windows;
-  for (const auto& entry : LiveWindows)
-    if (IsTopLevel(*entry)) windows.push_back(entry.get());
-  return windows;
-}
-
-bool LayerClassInUse(const std::string& className) {
-  return std::any_of(LiveWindows.begin(), LiveWindows.end(),
-                     [&](const auto& entry) { return entry->className == className; });
-}
-
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
@@ -182,7 +131,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   HWND window = record.get();
   if (!BuildWidget(*record, *windowClass, x, y, width, height, windowName)) return nullptr;
   if ((style & WS_CHILD) && !(style & WS_VISIBLE)) record->widget->hide();
-  LiveWindows.push_back(std::move(record));
+  LayerAddWindow(std::move(record));
 
   CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x,
                        static_cast<LONG>(style), windowName, className, exStyle};
@@ -241,7 +190,7 @@ HWND SetFocus(HWND window) {
   FocusWindow = window;
   // A frame window hands the focus on to its first child that takes it.
   if (!record->widget->take_focus()) Fl::focus(record->widget);
-  HWND topLevel = IsTopLevel(*record) ? window : record->parent;
+  HWND topLevel = record->IsTopLevel() ? window : record->parent;
   Window native = LayerNativeWindow(topLevel);
   if (Viewable(native)) {
     XSetInputFocus(fl_display, native, RevertToParent, CurrentTime);

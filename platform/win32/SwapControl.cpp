@@ -8,9 +8,9 @@
 // intervals, or any pacing of its own where the extension is missing.
 #include "platform/SwapControl.h"
 
-#include <GL/gl.h>
+#include "platform/ExtensionList.h"
 
-#include <cstring>
+#include <GL/gl.h>
 
 namespace {
 
@@ -25,27 +25,15 @@ Proc LookUp(const char* name) {
   return reinterpret_cast<Proc>(reinterpret_cast<void*>(wglGetProcAddress(name)));
 }
 
-// Whether the space-separated list holds name as a whole entry.
-bool ListHolds(const char* list, const char* name) {
-  if (list == nullptr) return false;
-  const size_t length = std::strlen(name);
-  for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
-    const bool startsEntry = at == list || at[-1] == ' ';
-    const bool endsEntry = at[length] == '\0' || at[length] == ' ';
-    if (startsEntry && endsEntry) return true;
-  }
-  return false;
-}
-
 bool SwapControlOffered(HDC dc) {
   const char* const name = "WGL_EXT_swap_control";
   if (auto arb = LookUp<GetExtensionsStringArbProc>("wglGetExtensionsStringARB")) {
-    if (ListHolds(arb(dc), name)) return true;
+    if (ExtensionListHolds(arb(dc), name)) return true;
   }
   if (auto ext = LookUp<GetExtensionsStringExtProc>("wglGetExtensionsStringEXT")) {
-    if (ListHolds(ext(), name)) return true;
+    if (ExtensionListHolds(ext(), name)) return true;
   }
-  return ListHolds(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+  return ExtensionListHolds(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "tests/support/XInput.h"
 #include "platform/Win32.h"
 #include "platform/fltk/Layer.h"
-#include "platform/fltk/LayerFaults.h"
 
 #include <functional>
 #include <vector>
