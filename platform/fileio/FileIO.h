@@ -1,7 +1,6 @@
 // The runtime's file routines: open an existing file for reading, transfer
-// one block, flush, close, and replace a file's contents without ever leaving
-// it half written. Every failure raises EInOutError with a numeric code and
-// its message.
+// one block, flush, close, and replace a file's contents. Every failure
+// raises EInOutError with a numeric code and its message.
 //
 // Only regular files are read or written: a folder, FIFO, device node or
 // socket is refused before anything waits on it or writes to it. A save keeps
@@ -85,8 +84,10 @@ void CloseFile(TFile& file);
 // flushed and renamed over it, so that it holds the old bytes or the new ones
 // whatever happens. Any other writable file (other owner, more than one link,
 // extended attributes, a folder that takes no new file...) is overwritten in
-// place and cut to size. A read-only file and anything that is not a regular
-// file are refused and left alone.
+// place and cut to size; a write there that fails part way (after the checks
+// that can be made first, such as the file-size limit) leaves what it wrote.
+// A read-only file and anything that is not a regular file are refused and
+// left alone.
 void ReplaceFileContents(const std::string& path, const void* data, size_t size);
 
 // The full path of the running program's file.
