@@ -54,6 +54,19 @@ bool FolderRefusesNewFiles(DWORD error) {
          error == ERROR_FILENAME_EXCED_RANGE;
 }
 
+// The attributes that a new file standing in for existing must have too
+// (ReplaceFileA carries them over on Windows, but not everywhere); normal
+// ones for a new file of its own.
+DWORD AttributesToKeep(const TFile& existing) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!existing.IsOpen() || !GetFileInformationByHandle(NativeHandle(existing), &info))
+    return FILE_ATTRIBUTE_NORMAL;
+  const DWORD kept = info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                              FILE_ATTRIBUTE_ARCHIVE |
+                                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
+}
+
 }  // namespace
 
 TFile::~TFile() {
@@ -150,12 +163,13 @@ bool KeepsIdentityWhenReplaced(const TFile& existing) {
 
 TFile CreateBeside(const std::string& target, const TFile& existing, std::string& tempPath) {
   const std::string folder = FolderOf(target);
+  const DWORD attributes = AttributesToKeep(existing);
   HANDLE handle;
   int attempts = 0;
   do {
     tempPath = TempNameIn(folder);
-    handle = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes,
+                         nullptr);
   } while (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS &&
            ++attempts < 100);
   if (handle != INVALID_HANDLE_VALUE) return TFile(reinterpret_cast<intptr_t>(handle));

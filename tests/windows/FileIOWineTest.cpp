@@ -111,7 +111,9 @@ std::string Check(const HostilePath& hostile, const std::string& folder) {
   if (message != hostile.SaveMessage) return "save gave '" + message + "'";
   const TSnapshot after = SnapshotOf(path, folder);
   if (after.Names != before.Names) return "the save left or removed a file";
-  if (after.Attributes != before.Attributes) return "the save changed the attributes";
+  if (after.Attributes != before.Attributes)
+    return "the save changed the attributes from " + std::to_string(before.Attributes) + " to " +
+           std::to_string(after.Attributes);
   const bool written = after.Contents == BytesOf(SolvedPosition());
   switch (hostile.Save) {
     case SaveOutcome::Refused:
@@ -124,6 +126,7 @@ std::string Check(const HostilePath& hostile, const std::string& folder) {
       break;
     case SaveOutcome::Replaced:
       if (!written) return "the file was not written";
+      if (after.Index == before.Index) return "the file was written in place, not replaced";
       break;
     case SaveOutcome::NotTried: break;
   }
@@ -166,6 +169,14 @@ const HostilePath Cases[] = {
      [](const std::string& folder) { return folder + "\\" + std::string(300, 'n') + ".zto"; },
      "Invalid filename", "Invalid filename", SaveOutcome::Refused},
     {"plain_file", [](const std::string& folder) { return PositionFileAt(folder + "\\plain.zto"); },
+     "", "", SaveOutcome::Replaced},
+    // ReplaceFileA gives the new file the attributes of the old one.
+    {"hidden_file",
+     [](const std::string& folder) {
+       const std::string path = PositionFileAt(folder + "\\hidden.zto");
+       SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+       return path;
+     },
      "", "", SaveOutcome::Replaced},
     {"read_only_file",
      [](const std::string& folder) {
