@@ -1,7 +1,11 @@
 // What a window manager makes of the layer's windows (run with openbox).
 #include "LayerTestSupport.h"
 
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -71,6 +75,34 @@ TEST_F(LayerTest, TheWindowManagersAltF4BecomesTheCloseMessage) {
   ASSERT_TRUE(PumpUntil([&] { return xinput::FocusedWindow() == NativeOf(window); }));
   xinput::Tap(XK_F4, {XK_Alt_L});
   EXPECT_TRUE(PumpUntil([] { return Saw(WM_CLOSE); }));
+}
+
+// The title bar holds the caption beside the window's icon and the window
+// manager's buttons; a box narrower than that cuts its caption short.
+int TitleBarRoom(const char* caption) {
+  fl_font(FL_HELVETICA_BOLD, 14);
+  constexpr int IconAndButtons = 4 * 24;
+  return static_cast<int>(fl_width(caption)) + IconAndButtons;
+}
+
+struct BoxSize {
+  int width = 0, height = 0;
+};
+BoxSize Measured;
+
+void MeasureAndDismiss(void*) {
+  Window box = xinput::FindByName("Vozididudira");
+  if (!box || !xinput::Viewable(box)) return Fl::repeat_timeout(0.05, MeasureAndDismiss);
+  xinput::Size(box, Measured.width, Measured.height);
+  xinput::Tap(XK_Return);
+}
+
+TEST_F(LayerTest, AnErrorBoxIsWideEnoughForItsCaption) {
+  Measured = {};
+  Fl::add_timeout(0.05, MeasureAndDismiss);
+  MessageBoxA(nullptr, "File not found.", "Vozididudira", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  ASSERT_GT(Measured.width, 0) << "the box was shown";
+  EXPECT_GE(Measured.width, TitleBarRoom("Vozididudira"));
 }
 
 }  // namespace
