@@ -137,10 +137,11 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_KEYUP: Keys[wParam & 0xFF] = false; return 0;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: Press(wParam, lParam); return 0;
+    case WM_RBUTTONDOWN: Press(window, wParam, lParam); return 0;
     case WM_MOUSEMOVE: DragMovement(lParam); return 0;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP: EndViewDrag(); return 0;
+    case WM_RBUTTONUP: Release(); return 0;
+    case WM_CAPTURECHANGED: EndViewDrag(); return 0;
     case WM_MOUSEWHEEL: return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }

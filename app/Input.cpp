@@ -24,10 +24,11 @@ int32_t XOf(LPARAM position) { return GET_X_LPARAM(position); }
 int32_t YOf(LPARAM position) { return GET_Y_LPARAM(position); }
 }  // namespace
 
-void Press(WPARAM keyState, LPARAM position) {
+void Press(HWND window, WPARAM keyState, LPARAM position) {
   MouseX = XOf(position);
   MouseY = YOf(position);
   Dragging = true;
+  SetCapture(window);
   if (TurnDegreesLeft == 0) PickFace(MouseX, MouseY, static_cast<uint32_t>(keyState));
 }
 
@@ -44,6 +45,11 @@ void KeyActions(WPARAM key) {
   if (key == 'A') SpinStep -= SpinChange;
   if (key == 'D') SpinStep += SpinChange;
   if (key == VK_SPACE) ResetStickers();
+}
+
+void Release() {
+  EndViewDrag();
+  ReleaseCapture();
 }
 
 void EndViewDrag() { Dragging = false; }

@@ -4,9 +4,14 @@
 
 #include "platform/Win32.h"
 
-// A left or right button press: records the position, starts a view drag
-// and, when no turn is running, picks the face under the pointer.
-void Press(WPARAM keyState, LPARAM position);
+// A left or right button press in window: records the position, starts a
+// view drag with the mouse captured, so that the release reaches the window
+// wherever it happens, and, when no turn is running, picks the face under
+// the pointer.
+void Press(HWND window, WPARAM keyState, LPARAM position);
+
+// A left or right button release: ends the view drag and the capture.
+void Release();
 
 // Mouse movement: while dragging, turns the view half a degree per pixel.
 void DragMovement(LPARAM position);
@@ -15,6 +20,6 @@ void DragMovement(LPARAM position);
 // spin, space resets the puzzle.
 void KeyActions(WPARAM key);
 
-// Ends the view drag: a left or right button release. A press that the
-// pick turned into a face turn has ended it already.
+// Ends the view drag: on a release, and when the capture went to another
+// window. A press that the pick turned into a face turn has ended it already.
 void EndViewDrag();

@@ -30,7 +30,10 @@ bool LayerDisplayAvailable() {
     XSetErrorHandler(IgnoreFailedRequest);
     Display* display = XOpenDisplay(nullptr);
     State = display ? DisplayState::Open : DisplayState::Missing;
-    if (display) fl_open_display(display);
+    if (display) {
+      fl_open_display(display);
+      LayerWatchFocus();
+    }
   }
   return State == DisplayState::Open;
 }

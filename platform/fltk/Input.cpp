@@ -6,13 +6,16 @@
 // WM_MOUSEMOVE, the wheel WM_MOUSEWHEEL; keys become WM_KEYDOWN/UP with
 // virtual-key codes, or WM_SYSKEYDOWN/UP while Alt is held and for F10; an
 // auto-repeat is another key-down with the previous-state bit set;
-// LayerActivateOnPress. Does not provide: double
-// clicks, mouse capture (X11 already sends a release to the window that had
-// the press), horizontal wheel, or scan codes that match a PC keyboard.
+// LayerActivateOnPress; LayerWatchFocus, which reports a top-level window
+// that loses the X input focus. Does not provide: double clicks, mouse
+// routing for a capture (X11's implicit grab already sends the movement and
+// the release of a held button to the window that had the press), horizontal
+// wheel, or scan codes that match a PC keyboard.
 #include "platform/fltk/Layer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <bitset>
 
@@ -111,7 +114,23 @@ void PostWheel(HWND window) {
                    MAKELPARAM(Fl::event_x_root(), Fl::event_y_root()));
 }
 
+// Seen before FLTK handles the event. A focus change into a child window,
+// or one that a keyboard grab makes and takes back, keeps the window's
+// focus, as Win32 keeps the active window.
+int ReportFocusLoss(void* event, void*) {
+  const XEvent& x = *static_cast<const XEvent*>(event);
+  if (x.type != FocusOut) return 0;
+  const XFocusChangeEvent& focus = x.xfocus;
+  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return 0;
+  if (focus.detail == NotifyInferior || focus.detail == NotifyPointer) return 0;
+  for (HWND window : LayerTopLevelWindows())
+    if (LayerNativeWindow(window) == focus.window) LayerFocusLeft(window);
+  return 0;
+}
+
 }  // namespace
+
+void LayerWatchFocus() { Fl::add_system_handler(ReportFocusLoss, nullptr); }
 
 void LayerActivateOnPress(HWND window) {
   LayerWindow* record = LayerFindWindow(window);

@@ -171,6 +171,13 @@ bool LayerTranslateEvent(HWND window, int event);
 // press (the window itself or one of its buttons).
 void LayerActivateOnPress(HWND window);
 
+// From the opening of the display on, the toolkit side watches the X input
+// focus: a top-level window whose focus goes to another window (not one of
+// its own, and not for a keyboard grab) is reported with LayerFocusLeft,
+// which ends a mouse capture held by it or its children.
+void LayerWatchFocus();
+void LayerFocusLeft(HWND topLevel);
+
 // ---------------------------------------------------------------------------
 // Test hooks (Faults.cpp): make chosen calls fail on purpose, watch the
 // order of calls and messages, and see message boxes without showing them.

@@ -167,6 +167,7 @@ struct OPENFILENAMEA {
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
+#define WM_CAPTURECHANGED 0x0215
 
 #define BM_CLICK 0x00F5
 #define BN_CLICKED 0
@@ -322,6 +323,8 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 BOOL IsWindowVisible(HWND window);
 HWND GetFocus();
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
 
 // Messages.
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage);

@@ -5,10 +5,13 @@
 // DestroyWindow, ShowWindow, SetForegroundWindow, SetFocus, GetFocus,
 // GetClientRect, AdjustWindowRectEx (X11 puts no frame inside the window, so
 // the rectangle stays as it is), Set/GetWindowLongPtrA for GWLP_USERDATA,
-// EnableWindow, IsWindowEnabled, IsWindowVisible. A top-level window whose class has CS_OWNDC is an OpenGL window,
-// any other an FLTK double-buffered window. Does not provide: owned or
-// child windows other than buttons, other window-long indexes, WM_MOVE,
-// WM_SETFOCUS or WM_KILLFOCUS.
+// EnableWindow, IsWindowEnabled, IsWindowVisible, and the mouse capture:
+// SetCapture and ReleaseCapture, with WM_CAPTURECHANGED sent to the window
+// that loses it, and posted when it goes with the focus (LayerFocusLeft). A
+// top-level window whose class has CS_OWNDC is an OpenGL window, any other
+// an FLTK double-buffered window. Does not provide: owned or child windows
+// other than buttons, other window-long indexes, WM_MOVE, WM_SETFOCUS or
+// WM_KILLFOCUS, GetCapture.
 #include "platform/fltk/Layer.h"
 
 #include <FL/Fl.H>
@@ -19,6 +22,7 @@
 
 namespace {
 HWND FocusWindow = nullptr;
+HWND CaptureWindow = nullptr;
 
 Fl_Window* NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y, int w, int h,
                        LPCSTR title) {
@@ -69,6 +73,7 @@ void DestroyTree(HWND window) {
   LayerDropDeviceContext(window);
   DeleteWidget(*window);
   if (FocusWindow == window) FocusWindow = nullptr;
+  if (CaptureWindow == window) CaptureWindow = nullptr;
   LayerRemoveWindow(window);
 }
 
@@ -201,6 +206,30 @@ HWND SetFocus(HWND window) {
 }
 
 HWND GetFocus() { return FocusWindow; }
+
+HWND SetCapture(HWND window) {
+  HWND previous = CaptureWindow;
+  if (!LayerFindWindow(window)) return previous;
+  CaptureWindow = window;
+  if (previous && previous != window)
+    SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  HWND previous = CaptureWindow;
+  CaptureWindow = nullptr;
+  if (previous) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+void LayerFocusLeft(HWND topLevel) {
+  LayerWindow* record = LayerFindWindow(CaptureWindow);
+  if (!record || (CaptureWindow != topLevel && record->parent != topLevel)) return;
+  HWND lost = CaptureWindow;
+  CaptureWindow = nullptr;
+  LayerPostMessage(lost, WM_CAPTURECHANGED, 0, 0);
+}
 
 BOOL GetClientRect(HWND window, RECT* rect) {
   LayerWindow* record = LayerFindWindow(window);

@@ -223,6 +223,77 @@ TEST_F(AppTest, AClickOnAFaceInFrontTurnsItNotTheFaceBehindIt) {
   EXPECT_TRUE(Stickers == expected) << "face 1 turned counter-clockwise, one fifth";
 }
 
+int CaptureChanges = 0;
+void CountCaptureChanges(HWND window, UINT message, WPARAM, LPARAM) {
+  if (window == GLWindowHandle && message == WM_CAPTURECHANGED) ++CaptureChanges;
+}
+
+// The press captures the mouse, so the release reaches the window wherever
+// it happens; it ends the drag and the capture. Moving back in with no
+// button held leaves the view alone.
+TEST_F(AppTest, AReleaseOutsideTheWindowEndsTheDragAndTheCapture) {
+  float released = 0;
+  bool draggingAfterRelease = true;
+  std::vector<Step> script = Wait(2) << MoveWindowAwayFromTheCorner() << Wait(3);
+  script << [] {
+    CaptureChanges = 0;
+    LayerMessageSpy = CountCaptureChanges;
+    xinput::MoveInto(RenderingWindow(), 40, 500);
+    xinput::Button(1, true);
+  };
+  script << [] { xinput::MoveInto(RenderingWindow(), -30, 500); };
+  script << [] { xinput::Button(1, false); };
+  script << [&] {
+    released = ViewAngleX;
+    draggingAfterRelease = Dragging;
+    xinput::MoveInto(RenderingWindow(), 200, 300);
+  };
+  script << [] { xinput::MoveInto(RenderingWindow(), 300, 250); };
+  script << Wait(2) << [] {
+    LayerMessageSpy = nullptr;
+    PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+  };
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_FLOAT_EQ(released, -35.0f);
+  EXPECT_FALSE(draggingAfterRelease);
+  EXPECT_EQ(CaptureChanges, 1) << "the release ended the capture";
+  EXPECT_FLOAT_EQ(ViewAngleX, released) << "movement after the release turned the view";
+}
+
+// Another window takes the focus, and with it the capture, in the middle of
+// a drag: the drag ends, and the button still held turns nothing.
+TEST_F(AppTest, ACaptureLostToAnotherWindowEndsTheDrag) {
+  float lost = 0;
+  bool draggingAfterLoss = true;
+  std::vector<Step> script = Wait(2);
+  script << [] {
+    CaptureChanges = 0;
+    LayerMessageSpy = CountCaptureChanges;
+    xinput::MoveInto(RenderingWindow(), 40, 500);
+    xinput::Button(1, true);
+  };
+  script << [] { xinput::MoveInto(RenderingWindow(), 60, 500); };
+  script << [] {
+    XSetInputFocus(xinput::Connection(), PanelWindow(), RevertToParent, CurrentTime);
+    XSync(xinput::Connection(), False);
+  };
+  script << Wait(2) << [&] {
+    lost = ViewAngleX;
+    draggingAfterLoss = Dragging;
+    xinput::MoveInto(RenderingWindow(), 200, 500);
+  };
+  script << Wait(2) << [] { xinput::Button(1, false); };
+  script << Wait(2) << [] {
+    LayerMessageSpy = nullptr;
+    PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+  };
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_FLOAT_EQ(lost, 10.0f);
+  EXPECT_FALSE(draggingAfterLoss);
+  EXPECT_EQ(CaptureChanges, 1);
+  EXPECT_FLOAT_EQ(ViewAngleX, lost) << "movement after the loss turned the view";
+}
+
 int KeyDowns = 0;
 void CountKeyDowns(HWND, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_KEYDOWN && wParam == 'D') ++KeyDowns;

@@ -127,3 +127,57 @@ TEST_F(LayerTest, ResizingByTheUserReportsTheNewClientSize) {
 }
 
 }  // namespace
+
+namespace {
+
+class CaptureTest : public LayerTest {
+ protected:
+  // The windows that were told they lost the capture, with the window that
+  // took it (null when it was released).
+  static std::vector<std::pair<HWND, HWND>> CaptureLosses() {
+    std::vector<std::pair<HWND, HWND>> losses;
+    for (const Recorded& r : Received(WM_CAPTURECHANGED))
+      losses.push_back({r.window, reinterpret_cast<HWND>(r.lParam)});
+    return losses;
+  }
+};
+
+TEST_F(CaptureTest, TheWindowThatLosesTheCaptureIsToldAtOnceAndWhoTookIt) {
+  HWND first = Create(false), second = Create(false);
+  EXPECT_EQ(SetCapture(first), nullptr);
+  EXPECT_TRUE(CaptureLosses().empty()) << "taking a free capture tells nobody";
+  EXPECT_EQ(SetCapture(second), first);
+  EXPECT_EQ(SetCapture(second), second);
+  ASSERT_EQ(CaptureLosses().size(), 1u) << "taking it again tells nobody";
+  EXPECT_EQ(CaptureLosses()[0], std::make_pair(first, second));
+  EXPECT_TRUE(ReleaseCapture());
+  ASSERT_EQ(CaptureLosses().size(), 2u);
+  EXPECT_EQ(CaptureLosses()[1], std::make_pair(second, HWND{}));
+  EXPECT_TRUE(ReleaseCapture());
+  EXPECT_EQ(CaptureLosses().size(), 2u) << "releasing no capture tells nobody";
+}
+
+TEST_F(CaptureTest, ADestroyedWindowHoldsNoCapture) {
+  HWND window = Create(false);
+  SetCapture(window);
+  DestroyWindow(window);
+  Log.clear();
+  EXPECT_EQ(SetCapture(Create(false)), nullptr);
+  EXPECT_TRUE(CaptureLosses().empty());
+}
+
+// The capture goes with the focus, as it goes on Win32 with the active
+// window: another window that takes the X input focus ends it.
+TEST_F(CaptureTest, TheCaptureGoesWhenTheWindowLosesTheFocusToAnother) {
+  HWND holder = CreateShown(true), other = CreateShown(false);
+  SetFocus(holder);
+  ASSERT_TRUE(PumpUntil([&] { return xinput::FocusedWindow() == NativeOf(holder); }));
+  SetCapture(holder);
+  XSetInputFocus(xinput::Connection(), NativeOf(other), RevertToParent, CurrentTime);
+  XSync(xinput::Connection(), False);
+  ASSERT_TRUE(PumpUntil([] { return !CaptureLosses().empty(); }));
+  EXPECT_EQ(CaptureLosses()[0], std::make_pair(holder, HWND{}));
+  EXPECT_EQ(SetCapture(other), nullptr) << "the capture was free again";
+}
+
+}  // namespace

@@ -198,6 +198,39 @@ shoot after-error
 [[ $(pixels_changed loaded after-error) -eq 0 ]] || fail "a failed load changed the position (after-error.png)"
 echo "a missing file showed its error box: $(elapsed)"
 
+# A view drag that leaves the window ends where the button is released: the
+# press captured the mouse, so the release outside reaches the window, and
+# moving back in with no button held leaves the view alone.
+xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) mousedown 1 sleep 0.1 \
+  mousemove --window "$window" $((WIDTH + 100)) $((HEIGHT - 10)) sleep 0.2 mouseup 1
+sleep 0.5
+shoot released-outside
+xdotool mousemove --window "$window" "$centre_x" "$centre_y" sleep 0.1 \
+  mousemove --window "$window" $((centre_x + 60)) $((centre_y + 20))
+sleep 0.5
+shoot moved-back
+changed=$(pixels_changed released-outside moved-back)
+echo "moving back in after a release outside changed $changed pixels"
+[[ "$changed" -eq 0 ]] || fail "the view drag went on after a release outside (moved-back.png)"
+
+# A capture lost to another window ends the drag too: the panel takes the
+# focus in the middle of a drag, and the button still held turns nothing.
+xdotool windowfocus --sync "$window"
+sleep 0.3
+xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) mousedown 1 sleep 0.1 \
+  mousemove --window "$window" 60 $((HEIGHT - 10))
+sleep 0.3
+xdotool windowfocus --sync "$panel"
+sleep 0.5
+shoot capture-lost
+xdotool mousemove --window "$window" 200 $((HEIGHT - 10))
+sleep 0.5
+shoot moved-after-loss
+xdotool mouseup 1
+changed=$(pixels_changed capture-lost moved-after-loss)
+echo "moving after the capture was lost changed $changed pixels"
+[[ "$changed" -eq 0 ]] || fail "the view drag went on after the capture was lost (moved-after-loss.png)"
+
 # The keyboard goes back to the rendering window with a click on its
 # background, which starts and ends a view drag without moving.
 xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) click 1
