@@ -47,6 +47,17 @@ xdotool windowmove "$window" 150 150
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$window")"
 at() { echo $((X + $1)) $((Y + $2)); }
+# A screenshot once the picture has stopped changing: on a loaded machine
+# the frame after an input can take a while.
+settled_shot() {
+  shot "$1"
+  for _ in $(seq 20); do
+    sleep 0.2
+    shot "$1-again"
+    [[ $(differing "$1" "$1-again") == 0 ]] && return
+    mv "$screens/$1-again.png" "$screens/$1.png"
+  done
+}
 # Presses the left button at one client point and moves to another, held.
 drag() { # from-x from-y to-x to-y
   xdotool mousemove $(at "$1" "$2") mousedown 1 sleep 0.1 mousemove $(at "$3" "$4") sleep 0.2
@@ -57,10 +68,10 @@ drag() { # from-x from-y to-x to-y
 drag 40 500 400 500
 xdotool mouseup 1
 sleep 0.3
-shot face1-ahead
+settled_shot face1-ahead
 xdotool mousemove $(at 400 300) click 1
 sleep 0.6
-shot face1-turned
+settled_shot face1-turned
 front=$(differing face1-ahead face1-turned)
 echo "pixels changed by a click on the face in front: $front"
 [[ "$front" -gt 1000 ]] || fail "the click did not turn the face in front"
@@ -68,10 +79,10 @@ echo "pixels changed by a click on the face in front: $front"
 # A drag past the left edge turns the view half a degree per pixel, as the
 # same drag inside the window does.
 drag 40 500 -20 500
-shot out-left
+settled_shot out-left
 xdotool mousemove $(at 40 500) sleep 0.2 mouseup 1
 drag 700 500 640 500
-shot in-left
+settled_shot in-left
 xdotool mouseup 1
 left=$(differing out-left in-left)
 echo "pixels differing between a drag out past the left edge and one inside: $left"
@@ -82,10 +93,10 @@ echo "pixels differing between a drag out past the left edge and one inside: $le
 drag 40 500 -30 500
 xdotool mouseup 1
 sleep 0.3
-shot released-outside
+settled_shot released-outside
 xdotool mousemove $(at 200 300) sleep 0.1 mousemove $(at 300 250)
 sleep 0.3
-shot moved-back
+settled_shot moved-back
 back=$(differing released-outside moved-back)
 echo "pixels changed by moving back in after a release outside: $back"
 [[ "$back" == 0 ]] || fail "the drag went on after a release outside the window"
