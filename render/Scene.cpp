@@ -1,7 +1,8 @@
 // One frame of the puzzle: camera, view rotation, the spin step, the turn
 // step, then every triangle in the colour of its sticker, the sticker
 // outlines and the three axes. Immediate mode, one glBegin/glEnd per
-// primitive, so that selection names can be loaded between any two of them.
+// primitive, so that selection names can be loaded between any two of them;
+// in selection mode one glDrawArrays per primitive instead (see DrawPrimitive).
 #include <array>
 #include <cstddef>
 
@@ -49,13 +50,30 @@ const TStickerColours& StickerColours() {
   return colours;
 }
 
+// Mesa's selection mode (22.3, llvmpipe and softpipe alike) keeps a
+// reference to the vertex buffer of every draw it is given, and immediate
+// mode draws from a buffer Mesa replaces whenever it is full: after each pick
+// the buffer then in use was never freed, some 400 kB a pick. Vertices in
+// client memory are read without a buffer, so the selection pass draws the
+// same primitives, in the same order and between the same name loads, from
+// an array. Normal frames stay in immediate mode.
+void DrawPrimitive(GLenum mode, const TVertex* vertices, GLsizei count) {
+  if (!PickMode) {
+    glBegin(mode);
+    for (GLsizei i = 0; i < count; ++i) glVertex3f(vertices[i].X, vertices[i].Y, vertices[i].Z);
+    glEnd();
+    return;
+  }
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(TVertex), vertices);
+  glDrawArrays(mode, 0, count);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void DrawTriangle(const TMeshTriangle& t, const TGLColour& c) {
   glColor3f(c.R, c.G, c.B);
-  glBegin(GL_TRIANGLES);
-  glVertex3f(t.V1.X, t.V1.Y, t.V1.Z);
-  glVertex3f(t.V2.X, t.V2.Y, t.V2.Z);
-  glVertex3f(t.V3.X, t.V3.Y, t.V3.Z);
-  glEnd();
+  const TVertex corners[] = {t.V1, t.V2, t.V3};
+  DrawPrimitive(GL_TRIANGLES, corners, 3);
 }
 
 // The centre triangles carry the face's name in selection, every ring
@@ -73,9 +91,9 @@ void DrawStickers(int face, const TStickerColours& colours) {
   }
 }
 
-void OutlineVertex(const TVertex& v) {
-  glVertex3f(static_cast<float>(v.X * OutlineScale), static_cast<float>(v.Y * OutlineScale),
-             static_cast<float>(v.Z * OutlineScale));
+TVertex OutlineVertex(const TVertex& v) {
+  return {static_cast<float>(v.X * OutlineScale), static_cast<float>(v.Y * OutlineScale),
+          static_cast<float>(v.Z * OutlineScale)};
 }
 
 // The first edge of the face's last three own triangles and of its layer
@@ -84,24 +102,17 @@ void DrawOutlines(int face) {
   const auto& triangles = FaceTriangles[face];
   for (std::size_t i = FirstOutlinedEntry; i < triangles.size(); ++i) {
     glColor3f(0.0f, 0.0f, 0.0f);
-    glBegin(GL_LINE_STRIP);
-    OutlineVertex(triangles[i]->V1);
-    OutlineVertex(triangles[i]->V2);
-    glEnd();
+    const TVertex ends[] = {OutlineVertex(triangles[i]->V1), OutlineVertex(triangles[i]->V2)};
+    DrawPrimitive(GL_LINE_STRIP, ends, 2);
   }
 }
 
 void DrawAxes() {
   const float a = AxisHalfLength;
   glColor3f(1.0f, 1.0f, 1.0f);
-  glBegin(GL_LINES);
-  glVertex3f(-a, 0.0f, 0.0f);
-  glVertex3f(a, 0.0f, 0.0f);
-  glVertex3f(0.0f, -a, 0.0f);
-  glVertex3f(0.0f, a, 0.0f);
-  glVertex3f(0.0f, 0.0f, -a);
-  glVertex3f(0.0f, 0.0f, a);
-  glEnd();
+  const TVertex ends[] = {{-a, 0.0f, 0.0f}, {a, 0.0f, 0.0f},  {0.0f, -a, 0.0f},
+                          {0.0f, a, 0.0f},  {0.0f, 0.0f, -a}, {0.0f, 0.0f, a}};
+  DrawPrimitive(GL_LINES, ends, 6);
 }
 
 }  // namespace
