@@ -168,23 +168,23 @@ AppTest::Step MoveWindowAwayFromTheCorner() {
 TEST_F(AppTest, ADragPastTheLeftAndTopEdgesKeepsTurningTheViewSmoothly) {
   float startX = 0, startY = 0, outLeftX = 0, outLeftY = 0, outTopY = 0, backX = 0, backY = 0;
   std::vector<Step> script = Wait(2) << MoveWindowAwayFromTheCorner() << Wait(3);
-  script << [&] {
+  script << Wait(3) << [&] {
     startX = ViewAngleX;
     startY = ViewAngleY;
     xinput::MoveInto(RenderingWindow(), 40, 500);
     xinput::Button(1, true);
   };
-  script << [] { xinput::MoveInto(RenderingWindow(), -20, 500); };
-  script << [&] {
+  script << Wait(3) << [] { xinput::MoveInto(RenderingWindow(), -20, 500); };
+  script << Wait(3) << [&] {
     outLeftX = ViewAngleX - startX;
     outLeftY = ViewAngleY - startY;
     xinput::MoveInto(RenderingWindow(), -20, -40);
   };
-  script << [&] {
+  script << Wait(3) << [&] {
     outTopY = ViewAngleY - startY;
     xinput::MoveInto(RenderingWindow(), 40, 500);
   };
-  script << [&] {
+  script << Wait(3) << [&] {
     backX = ViewAngleX - startX;
     backY = ViewAngleY - startY;
     xinput::Button(1, false);
@@ -204,18 +204,20 @@ TEST_F(AppTest, AClickOnAFaceInFrontTurnsItNotTheFaceBehindIt) {
   float turned = 0;
   int32_t face = 0;
   std::vector<Step> script = Wait(2);
-  script << [] {
+  script << Wait(3) << [] {
     xinput::MoveInto(RenderingWindow(), 40, 500);
     xinput::Button(1, true);
   };
-  script << [] { xinput::MoveInto(RenderingWindow(), 400, 500); };
-  script << [&] {
+  script << Wait(3) << [] { xinput::MoveInto(RenderingWindow(), 400, 500); };
+  script << Wait(3) << [&] {
     turned = ViewAngleX;
     xinput::Button(1, false);
   };
-  script << [] { xinput::ClickIn(RenderingWindow(), CentreX, CentreY, 1); };
-  script << [&] { face = ActiveTurnFace; };
-  script << Wait(20) << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
+  script << Wait(3) << [] { xinput::ClickIn(RenderingWindow(), CentreX, CentreY, 1); };
+  script << Wait(20) << [&] {
+    face = ActiveTurnFace;  // the face of the last turn, kept after it ends
+    PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+  };
   TStickerState expected = SolvedTurned(1, 1);
   ASSERT_EQ(RunLoop(script), 0);
   EXPECT_FLOAT_EQ(turned, 180.0f);
@@ -235,20 +237,20 @@ TEST_F(AppTest, AReleaseOutsideTheWindowEndsTheDragAndTheCapture) {
   float released = 0;
   bool draggingAfterRelease = true;
   std::vector<Step> script = Wait(2) << MoveWindowAwayFromTheCorner() << Wait(3);
-  script << [] {
+  script << Wait(3) << [] {
     CaptureChanges = 0;
     LayerMessageSpy = CountCaptureChanges;
     xinput::MoveInto(RenderingWindow(), 40, 500);
     xinput::Button(1, true);
   };
-  script << [] { xinput::MoveInto(RenderingWindow(), -30, 500); };
-  script << [] { xinput::Button(1, false); };
-  script << [&] {
+  script << Wait(3) << [] { xinput::MoveInto(RenderingWindow(), -30, 500); };
+  script << Wait(3) << [] { xinput::Button(1, false); };
+  script << Wait(3) << [&] {
     released = ViewAngleX;
     draggingAfterRelease = Dragging;
     xinput::MoveInto(RenderingWindow(), 200, 300);
   };
-  script << [] { xinput::MoveInto(RenderingWindow(), 300, 250); };
+  script << Wait(3) << [] { xinput::MoveInto(RenderingWindow(), 300, 250); };
   script << Wait(2) << [] {
     LayerMessageSpy = nullptr;
     PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -266,14 +268,14 @@ TEST_F(AppTest, ACaptureLostToAnotherWindowEndsTheDrag) {
   float lost = 0;
   bool draggingAfterLoss = true;
   std::vector<Step> script = Wait(2);
-  script << [] {
+  script << Wait(3) << [] {
     CaptureChanges = 0;
     LayerMessageSpy = CountCaptureChanges;
     xinput::MoveInto(RenderingWindow(), 40, 500);
     xinput::Button(1, true);
   };
-  script << [] { xinput::MoveInto(RenderingWindow(), 60, 500); };
-  script << [] {
+  script << Wait(3) << [] { xinput::MoveInto(RenderingWindow(), 60, 500); };
+  script << Wait(3) << [] {
     XSetInputFocus(xinput::Connection(), PanelWindow(), RevertToParent, CurrentTime);
     XSync(xinput::Connection(), False);
   };
