@@ -4,6 +4,7 @@
 // and the teardown that releases all of it.
 #include "app/App.h"
 #include "app/Input.h"
+#include "app/Resources.h"
 
 #include "mesh/Mesh.h"
 #include "panel/UMain.h"
@@ -29,6 +30,7 @@ bool RegisterWindowClass() {
   windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
   windowClass.lpfnWndProc = WndProc;
   windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hIcon = LoadIconA(windowClass.hInstance, MAKEINTRESOURCEA(IDI_PROGRAM));
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = ClassName;
   return RegisterClassA(&windowClass) != 0;

@@ -25,13 +25,16 @@ constexpr double FirstFrameGoalMs = 150, MemoryGoalMb = 60;
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// Of the program's two windows (WM_CLASS "Vozididudira"), the rendering
+// window is the one at least 600 pixels wide.
 bool IsRenderingWindow(Display* display, Window window) {
   XClassHint hint{};
   if (!XGetClassHint(display, window, &hint)) return false;
-  bool found = hint.res_class && std::strcmp(hint.res_class, "OpenGL") == 0;
+  bool found = hint.res_class && std::strcmp(hint.res_class, "Vozididudira") == 0;
   XFree(hint.res_name);
   XFree(hint.res_class);
-  return found;
+  XWindowAttributes attributes{};
+  return found && XGetWindowAttributes(display, window, &attributes) && attributes.width >= 600;
 }
 
 Window FindRenderingWindow(Display* display) {

@@ -21,7 +21,7 @@ struct LayerFont {
 namespace {
 LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-const LayerClass ButtonClass{"BUTTON", ButtonProcedure, 0, nullptr, nullptr, 0};
+const LayerClass ButtonClass{"BUTTON", ButtonProcedure, 0, nullptr, nullptr, 0, nullptr};
 std::set<LayerFont*> LiveFonts;
 
 // Win32 heights: negative is the character height, positive the cell

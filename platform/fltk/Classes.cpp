@@ -1,15 +1,18 @@
 // Window classes and module handles.
 //
-// Provides: GetModuleHandleA, LoadCursorA, RegisterClassA, UnregisterClassA,
-// and the class table the window file reads (LayerFindClass). The predefined
-// class "BUTTON" is always there. Does not provide: class or window extra
-// bytes, icons, menus or cursors other than the default arrow; class names
+// Provides: GetModuleHandleA, LoadCursorA, LoadIconA (the program's own icon,
+// resource 1 of the module), RegisterClassA, UnregisterClassA, and the class
+// table the window file reads (LayerFindClass). The predefined class
+// "BUTTON" is always there. Does not provide: class or window extra bytes,
+// menus, system icons, or cursors other than the default arrow; class names
 // compare without regard to case, as Win32 compares them.
 #include "platform/fltk/Layer.h"
 
+#include <FL/Fl_PNG_Image.H>
 #include <strings.h>
 
 #include <list>
+#include <memory>
 
 struct LayerModule {};
 struct LayerCursor {};
@@ -34,6 +37,23 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
   return !instance && cursorName == IDC_ARROW ? &Arrow : nullptr;
 }
 
+// Decoded once, on the first request; kept for as long as the program runs
+// (a window copies the pictures it is given).
+HICON LoadIconA(HINSTANCE instance, LPCSTR iconName) {
+  static std::vector<std::unique_ptr<Fl_PNG_Image>> pictures;
+  static LayerIcon programIcon;
+  if (instance != &TheModule || iconName != MAKEINTRESOURCEA(1)) return nullptr;
+  if (pictures.empty()) {
+    for (int i = 0; i < LayerProgramIconImageCount; ++i) {
+      const LayerIconImage& image = LayerProgramIconImages[i];
+      pictures.push_back(
+          std::make_unique<Fl_PNG_Image>(nullptr, image.png, static_cast<int>(image.size)));
+      if (pictures.back()->w() > 0) programIcon.images.push_back(pictures.back().get());
+    }
+  }
+  return programIcon.images.empty() ? nullptr : &programIcon;
+}
+
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
   if (LayerEnter(LayerCall::RegisterClassA) || !windowClass ||
       !windowClass->lpszClassName || !windowClass->lpfnWndProc)
@@ -42,7 +62,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     return 0;
   RegisteredClasses.push_back({windowClass->lpszClassName, windowClass->lpfnWndProc,
                                windowClass->style, windowClass->hbrBackground,
-                               windowClass->hInstance, NextAtom++});
+                               windowClass->hInstance, NextAtom++, windowClass->hIcon});
   return RegisteredClasses.back().atom;
 }
 

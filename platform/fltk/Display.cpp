@@ -1,15 +1,26 @@
 // The connection to the X server, opened once for the whole layer.
 //
-// Provides: LayerDisplayAvailable, PreparePlatform, LayerPumpEvents; a failed
+// Provides: LayerDisplayAvailable, PreparePlatform, LayerPumpEvents,
+// LayerScreenDpi. Every window the layer or FLTK shows names the program in
+// WM_CLASS (as "vozididudira", "Vozididudira"), whatever its window class. A
+// failed
 // request leaves the program running. Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
 #include "platform/fltk/Layer.h"
 #include "platform/StartUp.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/fileio/FileIO.h"
 
 namespace {
 enum class DisplayState { Unknown, Open, Missing };
@@ -21,6 +32,19 @@ DisplayState State = DisplayState::Unknown;
 // Xlib's own handler would end the process for either; FLTK sets one that
 // carries on only when it opens the display itself.
 int IgnoreFailedRequest(Display*, XErrorEvent*) { return 0; }
+
+// The program file's name up to its first dot, in lower case: the instance
+// name of WM_CLASS; FLTK makes the class name of it with a capital first.
+const char* ProgramInstanceName() {
+  static const std::string name = [] {
+    const std::string path = ProgramFileName();
+    std::string file = path.substr(path.find_last_of('/') + 1);
+    file = file.substr(0, file.find('.'));
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return file.empty() ? std::string("program") : file;
+  }();
+  return name.c_str();
+}
 }  // namespace
 
 bool LayerDisplayAvailable() {
@@ -32,6 +56,7 @@ bool LayerDisplayAvailable() {
     State = display ? DisplayState::Open : DisplayState::Missing;
     if (display) {
       fl_open_display(display);
+      Fl_Window::default_xclass(ProgramInstanceName());
       LayerWatchFocus();
     }
   }
@@ -50,4 +75,18 @@ bool PreparePlatform() {
 
 void LayerPumpEvents() {
   if (State == DisplayState::Open) Fl::check();
+}
+
+int LayerScreenDpi() {
+  constexpr int DesignDpi = 96;
+  if (!LayerDisplayAvailable()) return DesignDpi;
+  if (const char* resource = XGetDefault(fl_display, "Xft", "dpi")) {
+    const double dpi = std::atof(resource);
+    if (dpi > 0) return static_cast<int>(std::lround(dpi));
+  }
+  const int millimetres = DisplayHeightMM(fl_display, fl_screen);
+  if (millimetres <= 0) return DesignDpi;
+  const double dpi = DisplayHeight(fl_display, fl_screen) * 25.4 / millimetres;
+  const long quarters = std::max(4L, std::lround(dpi * 4 / DesignDpi));
+  return static_cast<int>(quarters * DesignDpi / 4);
 }

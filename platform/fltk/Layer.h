@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+class Fl_RGB_Image;
 class Fl_Widget;
 class Fl_Window;
 
@@ -85,7 +86,24 @@ struct LayerClass {
   HBRUSH background;
   HINSTANCE instance;
   ATOM atom;
+  HICON icon;
 };
+
+// An icon of LoadIconA: the same picture in several sizes, for the window
+// manager to choose from (_NET_WM_ICON).
+struct LayerIcon {
+  std::vector<const Fl_RGB_Image*> images;
+};
+
+// The program's icon, the Linux side of the icon resource that the Windows
+// program carries: its PNGs, generated into the program by
+// cmake/ProgramIcon.cmake. LoadIconA serves it as icon resource 1.
+struct LayerIconImage {
+  const unsigned char* png;
+  unsigned size;
+};
+extern const LayerIconImage LayerProgramIconImages[];
+extern const int LayerProgramIconImageCount;
 
 // A registered or predefined class by name (any case), or null.
 const LayerClass* LayerFindClass(LPCSTR name);
@@ -104,6 +122,12 @@ bool LayerDisplayAvailable();
 
 // Processes pending toolkit events without waiting.
 void LayerPumpEvents();
+
+// The X server's resolution in dots per inch: the Xft.dpi resource where it
+// is set, else the screen's size in pixels over its size in millimetres,
+// taken to the nearest quarter of 96 as Windows offers its scales (so that a
+// screen of 100 dpi counts as 96). 96 without a display.
+int LayerScreenDpi();
 
 // The FLTK window behind a top-level window: an OpenGL window when gl (its
 // class has CS_OWNDC), otherwise a double-buffered window with children.

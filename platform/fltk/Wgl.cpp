@@ -1,7 +1,9 @@
 // Device contexts, pixel formats and OpenGL contexts over GLX.
 //
 // Provides: GetDC, ReleaseDC (a window's device context is its own and stays
-// valid until the window is destroyed, as with CS_OWNDC), ChoosePixelFormat
+// valid until the window is destroyed, as with CS_OWNDC; the screen's, of
+// GetDC(nullptr), for as long as the program runs), GetDeviceCaps (the
+// screen's resolution, LOGPIXELSX and LOGPIXELSY, from any of them), ChoosePixelFormat
 // (a format index is a GLX visual id), SetPixelFormat (once per device
 // context), wglCreateContext, wglMakeCurrent, wglDeleteContext, SwapBuffers,
 // and the GL side of a window's life (Layer.h). A context can be current before its window is
@@ -112,7 +114,8 @@ void ForgetContextOfWindows(GLXContext glx) {
 
 HDC GetDC(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
-  if (LayerEnter(LayerCall::GetDC) || !record || !LayerDisplayAvailable()) return nullptr;
+  if (LayerEnter(LayerCall::GetDC) || (window && !record) || !LayerDisplayAvailable())
+    return nullptr;
   auto& dc = DeviceContexts[window];
   if (!dc) {
     dc = std::make_unique<LayerDeviceContext>();
@@ -124,6 +127,11 @@ HDC GetDC(HWND window) {
 int ReleaseDC(HWND window, HDC dc) {
   if (LayerEnter(LayerCall::ReleaseDC) || !IsLive(dc) || dc->window != window) return 0;
   return 1;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+  if (!IsLive(dc) || (index != LOGPIXELSX && index != LOGPIXELSY)) return 0;
+  return LayerScreenDpi();
 }
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
@@ -139,7 +147,9 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
 }
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
-  if (LayerEnter(LayerCall::SetPixelFormat) || !IsLive(dc) || format <= 0) return FALSE;
+  // The screen's device context takes no pixel format.
+  if (LayerEnter(LayerCall::SetPixelFormat) || !IsLive(dc) || !dc->window || format <= 0)
+    return FALSE;
   if (dc->formatSet) return static_cast<int>(dc->visual.visualid) == format;
   XVisualInfo pattern{};
   pattern.visualid = static_cast<VisualID>(format);

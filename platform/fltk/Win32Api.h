@@ -168,6 +168,7 @@ struct OPENFILENAMEA {
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
+#define WM_DPICHANGED 0x02E0
 
 #define BM_CLICK 0x00F5
 #define BN_CLICKED 0
@@ -273,6 +274,14 @@ struct OPENFILENAMEA {
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5
 
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 
@@ -304,6 +313,7 @@ struct OPENFILENAMEA {
 // Module and resources.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
+HICON LoadIconA(HINSTANCE instance, LPCSTR iconName);
 
 // Window classes and windows.
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
@@ -317,6 +327,7 @@ BOOL SetForegroundWindow(HWND window);
 HWND SetFocus(HWND window);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 BOOL EnableWindow(HWND window, BOOL enable);
@@ -339,6 +350,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // GDI and WGL.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
+int GetDeviceCaps(HDC dc, int index);
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
 BOOL SwapBuffers(HDC dc);

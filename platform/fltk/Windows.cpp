@@ -4,12 +4,14 @@
 // create message with a CREATESTRUCTA is sent before it returns),
 // DestroyWindow, ShowWindow, SetForegroundWindow, SetFocus, GetFocus,
 // GetClientRect, AdjustWindowRectEx (X11 puts no frame inside the window, so
-// the rectangle stays as it is), Set/GetWindowLongPtrA for GWLP_USERDATA,
+// the rectangle stays as it is), SetWindowPos (position and size only; the
+// stacking order stays), Set/GetWindowLongPtrA for GWLP_USERDATA,
 // EnableWindow, IsWindowEnabled, IsWindowVisible, and the mouse capture:
 // SetCapture and ReleaseCapture, with WM_CAPTURECHANGED sent to the window
 // that loses it, and posted when it goes with the focus (LayerFocusLeft). A
 // top-level window whose class has CS_OWNDC is an OpenGL window, any other
-// an FLTK double-buffered window. Does not provide: owned or child windows
+// an FLTK double-buffered window, with its class's icon (the program's name
+// in WM_CLASS comes with the display, Display.cpp). Does not provide: owned or child windows
 // other than buttons, other window-long indexes, WM_MOVE, WM_SETFOCUS or
 // WM_KILLFOCUS, GetCapture.
 #include "platform/fltk/Layer.h"
@@ -33,7 +35,8 @@ Fl_Window* NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y,
   Fl_Window* toolkit =
       LayerNewTopLevel(window, windowClass.style & CS_OWNDC, placed, x, y, w, h, title);
   toolkit->end();
-  toolkit->xclass(windowClass.name.c_str());
+  if (windowClass.icon)
+    toolkit->icons(windowClass.icon->images.data(), static_cast<int>(windowClass.icon->images.size()));
   if (window->style & WS_THICKFRAME)
     toolkit->resizable(toolkit);
   else
@@ -239,6 +242,19 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 }
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr; }
+
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int w, int h, UINT flags) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record || !record->widget) return FALSE;
+  Fl_Widget* widget = record->widget;
+  if (flags & SWP_NOMOVE) x = widget->x(), y = widget->y();
+  if (flags & SWP_NOSIZE) w = widget->w(), h = widget->h();
+  // A window of fixed size keeps the new size fixed.
+  Fl_Window* toolkit = record->IsTopLevel() ? LayerToolkitWindow(window) : nullptr;
+  if (toolkit && !(record->style & WS_THICKFRAME)) toolkit->size_range(w, h, w, h);
+  widget->resize(x, y, w, h);
+  return TRUE;
+}
 
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
   LayerWindow* record = LayerFindWindow(window);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <set>
 
 #include "platform/fileio/FileIO.h"
@@ -11,6 +12,8 @@ TApplication Application;
 namespace {
 
 constexpr int MaxFileName = 4096;
+// Form descriptions give sizes at this resolution, in dots per inch.
+constexpr int DesignDpi = 96;
 
 HINSTANCE ModuleInstance() {
   return GetModuleHandleA(nullptr);
@@ -22,6 +25,7 @@ void RegisterFormClass(const char* className) {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = FormWindowProc;
   windowClass.hInstance = ModuleInstance();
+  windowClass.hIcon = Application.Icon;
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
   windowClass.lpszClassName = className;
@@ -55,6 +59,30 @@ std::string BareExtension(const std::string& defaultExt) {
   const size_t dot = defaultExt.find_last_of('.');
   std::string bare = dot == std::string::npos ? defaultExt : defaultExt.substr(dot + 1);
   return bare.find_first_of("*?") == std::string::npos ? bare : "";
+}
+
+// A size given at 96 dots per inch, at dpi; halves round away from zero.
+int AtDpi(int size, int dpi) {
+  return static_cast<int>(std::lround(static_cast<double>(size) * dpi / DesignDpi));
+}
+
+// The resolution of the screen that a new window opens on.
+int ScreenDpi() {
+  const HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return DesignDpi;
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : DesignDpi;
+}
+
+HFONT CreateFontAtDpi(const TFontDescription& font, int dpi) {
+  return CreateFontA(AtDpi(font.Height, dpi), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                     0, 0, font.Name);
+}
+
+void PlaceAtDpi(HWND window, int left, int top, int width, int height, int dpi) {
+  SetWindowPos(window, nullptr, AtDpi(left, dpi), AtDpi(top, dpi), AtDpi(width, dpi),
+               AtDpi(height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -126,8 +154,9 @@ void TForm::LoadFromDescription(const TFormDescription& description) {
   Application.Initialize();
   Name = description.Name;
   OnCloseQuery = description.OnCloseQuery;
-  Font = CreateFontA(description.Font.Height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                     0, 0, description.Font.Name);
+  Dpi = ScreenDpi();
+  FontLayout = description.Font;
+  Font = CreateFontAtDpi(FontLayout, Dpi);
   CreateFormWindow(description);
   CreateButtons(description);
   CreateDialogs(description.OpenDialogs);
@@ -138,7 +167,7 @@ void TForm::LoadFromDescription(const TFormDescription& description) {
 void TForm::CreateFormWindow(const TFormDescription& description) {
   RegisterFormClass(description.ClassName);
   const DWORD style = FormStyle(description), exStyle = FormExStyle(description);
-  RECT frame{0, 0, description.ClientWidth, description.ClientHeight};
+  RECT frame{0, 0, AtDpi(description.ClientWidth, Dpi), AtDpi(description.ClientHeight, Dpi)};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const HWND window = CreateWindowExA(
       exStyle, description.ClassName, description.Caption, style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -161,12 +190,27 @@ void TForm::CreateButtons(const TFormDescription& description) {
     const auto id = static_cast<intptr_t>(OwnedButtons.size() + 1);
     button->Handle = CreateWindowExA(0, "BUTTON", entry.Caption,
                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                     entry.Left, entry.Top, entry.Width, entry.Height, Handle,
+                                     AtDpi(entry.Left, Dpi), AtDpi(entry.Top, Dpi),
+                                     AtDpi(entry.Width, Dpi), AtDpi(entry.Height, Dpi), Handle,
                                      reinterpret_cast<HMENU>(id), ModuleInstance(), nullptr);
     SendMessageA(button->Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
     this->*entry.Field = button.get();
     OwnedButtons.push_back(std::move(button));
   }
+  ButtonLayout = buttons;
+}
+
+// The buttons and the font at a new resolution; the caller sizes the form.
+void TForm::ApplyDpi(int dpi) {
+  Dpi = dpi;
+  const HFONT previous = Font;
+  Font = CreateFontAtDpi(FontLayout, Dpi);
+  for (size_t i = 0; i < OwnedButtons.size(); ++i) {
+    const TButtonDescription& entry = ButtonLayout[i];
+    PlaceAtDpi(OwnedButtons[i]->Handle, entry.Left, entry.Top, entry.Width, entry.Height, Dpi);
+    SendMessageA(OwnedButtons[i]->Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+  }
+  if (previous != nullptr) DeleteObject(previous);
 }
 
 template <class TDialog>
@@ -238,6 +282,15 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    // Moved to a monitor of another resolution: the controls and the font
+    // take the new one, the form the frame that the system suggests.
+    case WM_DPICHANGED: {
+      ApplyDpi(HIWORD(wParam));
+      const RECT& frame = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(Handle, nullptr, frame.left, frame.top, frame.right - frame.left,
+                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
   }
   return DefWindowProcA(Handle, message, wParam, lParam);
 }

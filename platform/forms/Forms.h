@@ -4,6 +4,10 @@
 // event handler. It calls only Win32 names (platform/Win32.h), so on Windows
 // the real API serves it and elsewhere our own layer does.
 //
+// Sizes and font heights in a form description are given at 96 dots per
+// inch; a form scales them to the resolution of the screen it opens on, and
+// to a new one when the system reports it (WM_DPICHANGED).
+//
 // Provides: TForm, TBitBtn (without a picture), TOpenDialog, TSaveDialog,
 // TApplication and its one instance Application. Does not provide: an
 // application message loop (the program's own loop dispatches the form's
@@ -166,7 +170,12 @@ class TForm : public TComponent {
   // Clicks the button whose access letter is key; false when there is none.
   bool PressAccessKey(char key);
 
+  void ApplyDpi(int dpi);
+
   HFONT Font = nullptr;
+  int Dpi = 96;
+  TFontDescription FontLayout{};
+  std::vector<TButtonDescription> ButtonLayout;  // at 96 dpi, in the order of OwnedButtons
   std::vector<std::unique_ptr<TBitBtn>> OwnedButtons;
   std::vector<std::unique_ptr<TOpenDialog>> OwnedDialogs;
 };
@@ -176,6 +185,8 @@ class TApplication {
   // The program file's name up to its first dot, letters after the first in
   // lower case.
   std::string Title;
+  // The icon of the windows of the forms created after it is set; none by default.
+  HICON Icon = nullptr;
 
   // Makes the library ready (the title). The program's entry calls it before
   // any window is created; the first form calls it too, so that a program

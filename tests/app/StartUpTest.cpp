@@ -106,7 +106,10 @@ TEST_F(AppTest, TheRenderingWindowIsMappedFocusedWithItsTitleClassAndSize) {
   EXPECT_TRUE(xinput::Viewable(native));
   EXPECT_EQ(xinput::FocusedWindow(), native);
   EXPECT_EQ(xinput::TextProperty(native, "WM_NAME"), "Vozididudira");
-  EXPECT_NE(xinput::ClassHint(native).find("/OpenGL"), std::string::npos);
+  // WM_CLASS names the program, not the window class "OpenGL"; the window
+  // carries the program's icon in every size the program has.
+  EXPECT_EQ(xinput::ClassHint(native), xinput::ProgramClassHint());
+  EXPECT_EQ(xinput::IconSizes(native), (std::vector<int>{16, 32, 48, 64, 128}));
   int width, height;
   xinput::Size(native, width, height);
   EXPECT_EQ(width, 800);

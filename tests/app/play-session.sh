@@ -15,13 +15,9 @@ fail() { echo "play-session: $*" >&2; exit 1; }
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --class '^OpenGL$' 2>/dev/null | head -1 || true)
-  [[ -n "$window" ]] && xwininfo -id "$window" | grep -q IsViewable && break
-  sleep 0.02
-done
-[[ -n "$window" ]] || fail "the rendering window did not appear"
+source "$(dirname "$0")/../support/program-windows.sh"
+find_program_windows "$pid"
+window=$render
 sleep 0.5
 
 shot() { import -window root "$screens/$1.png"; }

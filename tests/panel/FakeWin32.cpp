@@ -11,6 +11,7 @@ std::vector<Box> Boxes;
 std::vector<DialogRequest> DialogRequests;
 std::vector<DialogAnswer> DialogAnswers;
 std::vector<UINT> DefaultProcessed;
+int ScreenDpi = 96;
 
 Window* Of(HWND window) {
   return reinterpret_cast<Window*>(window);
@@ -28,6 +29,7 @@ void Reset() {
   DialogRequests.clear();
   DialogAnswers.clear();
   DefaultProcessed.clear();
+  ScreenDpi = 96;
 }
 
 namespace {
@@ -154,6 +156,27 @@ HFONT CreateFontA(int height, int, int, int, int weight, DWORD, DWORD, DWORD, DW
 }
 
 BOOL DeleteObject(HGDIOBJ) {
+  return TRUE;
+}
+
+// The screen's device context, the only one the form library asks for.
+HDC GetDC(HWND window) {
+  return window == nullptr ? reinterpret_cast<HDC>(&ScreenDpi) : nullptr;
+}
+
+int ReleaseDC(HWND, HDC) {
+  return 1;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+  return dc == reinterpret_cast<HDC>(&ScreenDpi) && (index == LOGPIXELSX || index == LOGPIXELSY)
+             ? ScreenDpi
+             : 0;
+}
+
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT) {
+  Window* record = Of(window);
+  record->X = x, record->Y = y, record->Width = width, record->Height = height;
   return TRUE;
 }
 

@@ -55,6 +55,7 @@ extern std::vector<Box> Boxes;
 extern std::vector<DialogRequest> DialogRequests;
 extern std::vector<DialogAnswer> DialogAnswers;  // taken from the front
 extern std::vector<UINT> DefaultProcessed;       // messages given to DefWindowProcA
+extern int ScreenDpi;                            // what the screen reports; Reset makes it 96
 
 // The frame that AdjustWindowRectEx adds for a caption and a border.
 constexpr int FrameSide = 3, FrameCaption = 20;

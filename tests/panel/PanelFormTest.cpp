@@ -100,6 +100,66 @@ TEST_F(PanelFormTest, TheButtonsStandInTabOrderWithTheirCaptionsAndFont) {
   }
 }
 
+// Sizes at one resolution: the client area, the buttons' left edge, their
+// tops, width and height, and the font's height.
+struct TDpiCase {
+  int Dpi;
+  int ClientWidth, ClientHeight;
+  int Left, Tops[3], Width, Height;
+  int FontHeight;
+};
+
+void ExpectPanelAt(const TfrmMain& form, const TDpiCase& at) {
+  const std::vector<fake::Window*> buttons = fake::ChildrenOf(form.Handle);
+  ASSERT_EQ(buttons.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(buttons[i]->Title);
+    EXPECT_EQ(buttons[i]->X, at.Left);
+    EXPECT_EQ(buttons[i]->Y, at.Tops[i]);
+    EXPECT_EQ(buttons[i]->Width, at.Width);
+    EXPECT_EQ(buttons[i]->Height, at.Height);
+    ASSERT_NE(buttons[i]->Font, nullptr);
+    EXPECT_EQ(reinterpret_cast<const fake::Font*>(buttons[i]->Font)->Height, at.FontHeight);
+  }
+}
+
+// Halves round away from zero.
+const TDpiCase AtDpi[] = {
+    {96, 168, 104, 8, {8, 40, 72}, 151, 25, -11},
+    {120, 210, 130, 10, {10, 50, 90}, 189, 31, -14},
+    {144, 252, 156, 12, {12, 60, 108}, 227, 38, -17},
+    {192, 336, 208, 16, {16, 80, 144}, 302, 50, -22},
+};
+
+class PanelDpiTest : public PanelFormTest, public ::testing::WithParamInterface<TDpiCase> {};
+
+TEST_P(PanelDpiTest, ThePanelOpensScaledToTheScreensResolution) {
+  const TDpiCase& at = GetParam();
+  fake::ScreenDpi = at.Dpi;
+  TfrmMain form;
+  const fake::Window* window = fake::Of(form.Handle);
+  EXPECT_EQ(window->Width, at.ClientWidth + 2 * fake::FrameSide);
+  EXPECT_EQ(window->Height, at.ClientHeight + 2 * fake::FrameSide + fake::FrameCaption);
+  ExpectPanelAt(form, at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, PanelDpiTest, ::testing::ValuesIn(AtDpi),
+                         [](const auto& info) { return std::to_string(info.param.Dpi) + "dpi"; });
+
+TEST_F(PanelFormTest, ANewResolutionRescalesThePanelIntoTheSuggestedFrame) {
+  TfrmMain form;
+  const TDpiCase& at192 = AtDpi[3];
+  RECT suggested{100, 50, 100 + 342, 50 + 234};
+  SendMessageA(form.Handle, WM_DPICHANGED, MAKEWPARAM(192, 192),
+               reinterpret_cast<LPARAM>(&suggested));
+  const fake::Window* window = fake::Of(form.Handle);
+  EXPECT_EQ(window->X, 100);
+  EXPECT_EQ(window->Y, 50);
+  EXPECT_EQ(window->Width, 342);
+  EXPECT_EQ(window->Height, 234);
+  ExpectPanelAt(form, at192);
+}
+
 TEST_F(PanelFormTest, EveryRequestToCloseIsRefused) {
   CloseControlPanel();
   EXPECT_TRUE(Panel()->Visible);

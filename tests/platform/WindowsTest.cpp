@@ -81,7 +81,8 @@ TEST_F(LayerTest, AShownWindowIsMappedWithItsTitleClassAndClientSizeAndReportsIt
   Window native = NativeOf(window);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(xinput::TextProperty(native, "WM_NAME"), "Layer test");
-  EXPECT_NE(xinput::ClassHint(native).find("/LayerTestGL"), std::string::npos);
+  // WM_CLASS names the program, whatever the window's class.
+  EXPECT_EQ(xinput::ClassHint(native), xinput::ProgramClassHint());
   int width, height;
   xinput::Size(native, width, height);
   EXPECT_EQ(width, 320);

@@ -4,6 +4,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdlib>
 
 namespace xinput {
@@ -139,6 +142,37 @@ std::string ClassHint(Window window) {
     XFree(hint.res_class);
   }
   return value;
+}
+
+std::string ProgramClassHint() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string name(path, length > 0 ? static_cast<size_t>(length) : 0);
+  name = name.substr(name.find_last_of('/') + 1);
+  name = name.substr(0, name.find('.'));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string capitalised = name;
+  if (!capitalised.empty())
+    capitalised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capitalised[0])));
+  return name + "/" + capitalised;
+}
+
+std::vector<int> IconSizes(Window window) {
+  Atom actualType;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  std::vector<int> sizes;
+  if (XGetWindowProperty(Connection(), window, XInternAtom(Connection(), "_NET_WM_ICON", False), 0,
+                         1L << 20, False, XA_CARDINAL, &actualType, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32) {
+    const long* items = reinterpret_cast<long*>(data);
+    for (unsigned long i = 0; i + 1 < count; i += 2 + items[i] * items[i + 1])
+      sizes.push_back(static_cast<int>(items[i]));
+  }
+  if (data) XFree(data);
+  return sizes;
 }
 
 void RootPosition(Window window, int& x, int& y) {

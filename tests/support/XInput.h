@@ -35,6 +35,11 @@ std::string TextProperty(Window window, const char* property);
 std::vector<std::string> AtomListProperty(Window window, const char* property);
 std::vector<long> CardinalListProperty(Window window, const char* property, const char* type);
 std::string ClassHint(Window window);  // "instance/class"
+// What the layer puts in WM_CLASS for the running program: its file's name
+// up to the first dot in lower case, then the same with a capital first.
+std::string ProgramClassHint();
+// The sizes (width = height) of the pictures in _NET_WM_ICON, in their order.
+std::vector<int> IconSizes(Window window);
 void RootPosition(Window window, int& x, int& y);
 void Size(Window window, int& width, int& height);
 

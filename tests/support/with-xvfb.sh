@@ -1,16 +1,19 @@
 #!/bin/bash
 # Runs a command on an X server of its own: a fresh Xvfb on a free display
 # number, and with --wm an openbox window manager on it. Both are stopped when
-# the command ends; the command's exit status is returned.
-#   with-xvfb.sh [--wm] [--size WxH] -- command args...
+# the command ends; the command's exit status is returned. --dpi gives the
+# screen the physical size of that resolution (Xvfb's own is 100 dpi).
+#   with-xvfb.sh [--wm] [--size WxH] [--dpi N] -- command args...
 set -uo pipefail
 
 wm=0
 size=1280x1024
+dpi=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --wm) wm=1; shift ;;
     --size) size="$2"; shift 2 ;;
+    --dpi) dpi=(-dpi "$2"); shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -18,7 +21,7 @@ done
 
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX 3>"$fifo" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${size}x24" "${dpi[@]}" -nolisten tcp +extension GLX 3>"$fifo" 2>/dev/null &
 xvfb=$!
 read -r display <"$fifo"
 rm -f "$fifo"

@@ -61,16 +61,19 @@ std::vector<Window> ClientWindows() {
 
 bool HasTitle(Window window) { return xinput::TextProperty(window, "WM_NAME") == Title; }
 
-// The two windows titled as the program: the one of window class "OpenGL"
-// renders, the other is the control panel. Their size tells nothing, since
-// the rendering window may be resized below the panel's size.
+// The two windows titled as the program: the control panel is the utility
+// (tool) window, the other renders. Their size tells nothing, since the
+// rendering window may be resized below the panel's size.
 bool FindWindows() {
   Window render = 0, panel = 0;
   int titled = 0;
   for (Window window : ClientWindows()) {
     if (!HasTitle(window)) continue;
     ++titled;
-    (xinput::ClassHint(window) == "OpenGL/OpenGL" ? render : panel) = window;
+    const auto types = xinput::AtomListProperty(window, "_NET_WM_WINDOW_TYPE");
+    const bool utility =
+        std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_UTILITY") != types.end();
+    (utility ? panel : render) = window;
   }
   if (titled != 2 || render == 0 || panel == 0) return false;
   RenderWindow = render;
