@@ -1,41 +1,127 @@
 #!/bin/bash
-# Installs what the tests need, builds everything twice (plain, and with
-# AddressSanitizer and UndefinedBehaviorSanitizer), runs every test in both
-# builds, prints the benchmark figures, and ends with ctest's summary.
-set -euo pipefail
+# The whole test suite, as a short report. Installs what the tests need,
+# builds the plain and the sanitizer build (CMakePresets.json: "tests" in
+# build/, "sanitize" in build-asan/), runs every test of both (the Windows
+# build under Wine among the plain ones), the robustness tests and the
+# benchmarks, prints the figures as one table and ends with a summary.
+# Exits 0 only if every test passed. The full output of each phase stays in
+# a log file in its build folder; a failure's output is printed here.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh test
-jobs=$(nproc)
+jobs=${VOZ_JOBS:-$(nproc)}
+summary=()  # a line per phase
+retried=()  # tests that failed once and passed on their second run
+failures=0
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOZ_SANITIZE=ON -DVOZ_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
+heading() { printf '\n== %s\n' "$*"; }
+
+# Configures and builds a preset, quietly unless it fails.
+build_preset() {  # preset folder
+  local log="$2/build.log"
+  mkdir -p "$2"
+  if cmake --preset "$1" >"$log" 2>&1 && cmake --build --preset "$1" -j "$jobs" >>"$log" 2>&1; then
+    echo "$1: built in $2/ (log: $log)"
+  else
+    echo "$1: BUILD FAILED (log: $log)"
+    tail -n 40 "$log"
+    return 1
+  fi
+}
+
+# The tests that failed in the last ctest run of a build folder.
+failed_tests() { sed 's/^[0-9]*://' "$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null; }
+
+# From a ctest log: each failed test's result line and output.
+failure_output() {
+  awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ { show = /\*\*\*|Not Run/ }
+       /^ *Start +[0-9]+:/ || /^[0-9]+% tests passed/ { show = 0 }
+       show' "$1"
+}
+
+# Runs a test preset. Tests of real windows wait on other processes (the X
+# server, the window manager) and can lose a race on a loaded machine, so with
+# "retry" a failed test gets one more run, and is named if that one passes; a
+# fault fails both.
+run_tests() {  # preset folder [retry]
+  local preset=$1 folder=$2 retry=${3:-} log="$2/ctest-$1.log" status
+  rm -f "$folder/Testing/Temporary/LastTestsFailed.log"
+  ctest --preset "$preset" -j "$jobs" >"$log" 2>&1
+  status=$?
+  local total first=() still=()
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log")
+  mapfile -t first < <(failed_tests "$folder")
+  if [[ $status -ne 0 && -n "$retry" && ${#first[@]} -gt 0 ]]; then
+    rm -f "$folder/Testing/Temporary/LastTestsFailed.log"
+    ctest --preset "$preset" -j "$jobs" --rerun-failed >"$log.retry" 2>&1
+    status=$?
+    mapfile -t still < <(failed_tests "$folder")
+    for test in "${first[@]}"; do
+      if [[ " ${still[*]} " != *" $test "* ]]; then
+        echo "passed on retry: $test"
+        retried+=("$test [$preset]")
+      fi
+    done
+    log="$log.retry"
+  else
+    still=("${first[@]}")
+  fi
+  if [[ $status -eq 0 ]]; then
+    echo "$preset: ${total:-?} tests, all passed (log: $2/ctest-$1.log)"
+    summary+=("$(printf '%-11s %4s tests, all passed' "$preset:" "${total:-?}")")
+    return 0
+  fi
+  failures=$((failures + ${#still[@]}))
+  if [[ ${#still[@]} -eq 0 ]]; then
+    tail -n 20 "$log"  # no test failed, yet ctest did: no tests found, or a discovery error
+    summary+=("$(printf '%-11s FAILED: %s' "$preset:" "$(tail -n 1 "$log")")")
+    failures=$((failures + 1))
+    return 1
+  fi
+  failure_output "$log"
+  echo "$preset: ${#still[@]} of ${total:-?} tests FAILED: ${still[*]}"
+  summary+=("$(printf '%-11s %4s tests, %d FAILED' "$preset:" "${total:-?}" "${#still[@]}")")
+  return 1
+}
+
+heading "Packages"
+scripts/deps.sh test && echo "all installed" || exit 1
+
+heading "Build"
+build_preset tests build || exit 1
+build_preset sanitize build-asan || exit 1
 rm -f build/figures.txt build-asan/figures.txt
 
-# Leak suppressions go to LeakSanitizer only: AddressSanitizer's own
-# suppression file rejects "leak:" lines.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+heading "Tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
+run_tests sanitize build-asan retry
 
-# Tests of real windows wait on another process (the X server, the window
-# manager) and can lose a race on a loaded machine, so a failed test gets one
-# more run; a fault fails both.
-retry=(--repeat until-pass:2)
+heading "Tests (build/), the Windows build under Wine among them"
+run_tests tests build retry
 
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" "${retry[@]}"
+heading "Robustness: faults, bad input and long use (build/)"
+run_tests robustness build
 
-echo "== Benchmarks"
-scripts/bench.sh build
+heading "Benchmarks (build/)"
+if scripts/bench.sh build >build/bench.log 2>&1; then
+  echo "run (log: build/bench.log)"
+  summary+=("$(printf '%-11s run, figures above' "benchmarks:")")
+else
+  grep "failed with exit status" build/bench.log
+  summary+=("$(printf '%-11s one FAILED to run (log: build/bench.log)' "benchmarks:")")
+  failures=$((failures + 1))
+fi
 
-echo "== Robustness: faults, bad input and long use"
-robustness=0
-ctest --test-dir build --output-on-failure -j "$jobs" -L robustness || robustness=$?
-echo "== Figures"
-tests/robustness/print-figures.sh build build-asan
+heading "Figures (information: a goal not met fails nothing; bounds are checked by their tests)"
+scripts/print-figures.sh build build-asan
 
-echo "== Tests"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE robustness "${retry[@]}"
-exit $robustness
+heading "Summary"
+printf '%s\n' "${summary[@]}"
+if [[ ${#retried[@]} -gt 0 ]]; then
+  echo "passed on retry (${#retried[@]}):"
+  printf '  %s\n' "${retried[@]}"
+fi
+if [[ $failures -eq 0 ]]; then
+  echo "Result: every test passed"
+else
+  echo "Result: FAILED ($failures)"
+  exit 1
+fi

@@ -64,12 +64,13 @@ void ReportAllocationsAfterBuild() {
       TurnLayerGeometry(face, 1);
       if (step == 12) TurnLayerGeometry(face, -12);
     }
-  std::printf("allocations after BuildMesh over 144 frames of spin and turns: %ld\n",
+  std::printf("figure: mesh: allocations in 144 frames of spin and turns\t%ld\t0\n",
               Allocations.load() - before);
   BuildMesh();
   const long rebuildBefore = Allocations.load();
   BuildMesh();
-  std::printf("allocations of a repeated BuildMesh: %ld\n", Allocations.load() - rebuildBefore);
+  std::printf("figure: mesh: allocations of a repeated BuildMesh\t%ld\t\n",
+              Allocations.load() - rebuildBefore);
 }
 
 }  // namespace

@@ -183,13 +183,11 @@ void PrintGoals(const std::map<std::string, double>& us) {
   const double scene = us.at("BM_DrawScene"), bare = us.at("BM_BareLoop");
   const double empty = us.at("BM_EmptyFrame"), pick = us.at("BM_PickFace");
   const double spinning = us.at("BM_DrawSceneSpinning");
-  std::printf("\nLeast of 7 repetitions, real time per iteration:\n");
-  std::printf("DrawScene / bare loop:          %.3f (goal at most 1.1: %s)\n", scene / bare,
-              scene / bare <= 1.1 ? "met" : "NOT met");
-  std::printf("DrawScene spinning / bare loop: %.3f\n", spinning / bare);
-  std::printf("DrawScene / empty frame:        %.3f\n", scene / empty);
-  std::printf("PickFace:                       %.1f us (goal under 1000 us: %s)\n", pick,
-              pick < 1000 ? "met" : "NOT met");
+  // Least of 7 repetitions, real time per iteration.
+  std::printf("figure: render: DrawScene / bare loop\t%.3f\t<= 1.1\n", scene / bare);
+  std::printf("figure: render: DrawScene spinning / bare loop\t%.3f\t\n", spinning / bare);
+  std::printf("figure: render: DrawScene / empty frame\t%.3f\t\n", scene / empty);
+  std::printf("figure: render: PickFace, us\t%.1f\t< 1000\n", pick);
 }
 
 }  // namespace

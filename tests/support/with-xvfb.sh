@@ -2,7 +2,10 @@
 # Runs a command on an X server of its own: a fresh Xvfb on a free display
 # number, and with --wm an openbox window manager on it. Both are stopped when
 # the command ends; the command's exit status is returned. --dpi gives the
-# screen the physical size of that resolution (Xvfb's own is 100 dpi).
+# screen the physical size of that resolution (Xvfb's own is 100 dpi). The
+# server, the window manager and the command get a parent-death signal, so
+# that none of them outlives this script, even when it is killed outright;
+# the command's own X clients end with the server.
 #   with-xvfb.sh [--wm] [--size WxH] [--dpi N] -- command args...
 set -uo pipefail
 
@@ -21,7 +24,8 @@ done
 
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 "${size}x24" "${dpi[@]}" -nolisten tcp +extension GLX 3>"$fifo" 2>/dev/null &
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "${size}x24" "${dpi[@]}" -nolisten tcp \
+  +extension GLX 3>"$fifo" 2>/dev/null &
 xvfb=$!
 read -r display <"$fifo"
 rm -f "$fifo"
@@ -36,7 +40,7 @@ cleanup() {
 trap cleanup EXIT
 
 if [[ $wm -eq 1 ]]; then
-  openbox --sm-disable >/dev/null 2>&1 &
+  setpriv --pdeathsig KILL openbox --sm-disable >/dev/null 2>&1 &
   wm_pid=$!
   # Openbox announces itself before it manages windows, and a window mapped
   # in between stays unmanaged; its client list comes once it is ready.
@@ -46,4 +50,4 @@ if [[ $wm -eq 1 ]]; then
   done
 fi
 
-"$@"
+setpriv --pdeathsig KILL "$@"

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Cross-builds the Windows program with mingw-w64 into its own build folder,
-# checks that it needs no DLL beyond Windows' own, and plays it under Wine on
-# an X server of its own (see wine-session.sh).
+# Cross-builds the Windows program with mingw-w64 (the "windows" preset) into
+# a build folder of its own, checks that it needs no DLL beyond Windows' own,
+# and plays it under Wine on an X server of its own (see wine-session.sh).
 #   run-under-wine.sh [source-folder [build-folder]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,9 +9,11 @@ source_dir=$(cd "${1:-$here/../..}" && pwd)
 build_dir=${2:-$source_dir/build-win}
 
 started=$SECONDS
-cmake -S "$source_dir" -B "$build_dir" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$build_dir" --target Vozididudira
+cmake -S "$source_dir" --preset windows -B "$build_dir" >/dev/null
+cmake --build "$build_dir" --target Vozididudira >"$build_dir/build.log" || {
+  tail -n 30 "$build_dir/build.log"
+  exit 1
+}
 echo "cross-build: $((SECONDS - started)) s"
 exe="$build_dir/app/Vozididudira.exe"
 
