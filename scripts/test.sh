@@ -33,7 +33,7 @@ failed_tests() { sed 's/^[0-9]*://' "$1/Testing/Temporary/LastTestsFailed.log" 2
 
 # From a ctest log: each failed test's result line and output.
 failure_output() {
-  awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ { show = /\*\*\*|Not Run/ }
+  awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ { show = /\*\*\*(Failed|Timeout|Exception)|Not Run/ }
        /^ *Start +[0-9]+:/ || /^[0-9]+% tests passed/ { show = 0 }
        show' "$1"
 }
@@ -51,10 +51,9 @@ run_tests() {  # preset folder [retry]
   total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log")
   mapfile -t first < <(failed_tests "$folder")
   if [[ $status -ne 0 && -n "$retry" && ${#first[@]} -gt 0 ]]; then
-    rm -f "$folder/Testing/Temporary/LastTestsFailed.log"
     ctest --preset "$preset" -j "$jobs" --rerun-failed >"$log.retry" 2>&1
     status=$?
-    mapfile -t still < <(failed_tests "$folder")
+    [[ $status -eq 0 ]] || mapfile -t still < <(failed_tests "$folder")
     for test in "${first[@]}"; do
       if [[ " ${still[*]} " != *" $test "* ]]; then
         echo "passed on retry: $test"
