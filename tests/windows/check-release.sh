@@ -14,8 +14,7 @@ mkdir -p "$work"
 
 fail() { echo "check-release: $*" >&2; exit 1; }
 
-cmake -S "$source_dir" -B "$build_dir" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null
+cmake -S "$source_dir" --preset windows -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target Vozididudira >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 cpack --config "$build_dir/CPackConfig.cmake" -G ZIP -B "$work" >"$work/cpack.log" 2>&1 ||
