@@ -23,8 +23,7 @@ fail() {
   exit 1
 }
 
-cmake -S "$source_dir" -B "$build_dir" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null || fail "configure"
+cmake -S "$source_dir" --preset windows -B "$build_dir" >/dev/null || fail "configure"
 cmake --build "$build_dir" --target Vozididudira >/dev/null || fail "cross-build"
 
 export WINEPREFIX="$out/wine-prefix"
