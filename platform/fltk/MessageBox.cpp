@@ -29,6 +29,9 @@ void StyleIcon(bool error) {
 
 void RunBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   StyleIcon(errorIcon);
+  // Placed by the window manager like any dialog, not under the pointer,
+  // where the panel that stays on top could cover it.
+  fl_message_hotspot(0);
   fl_message_title(caption ? caption : "");
   const char* closeLabel = fl_close;
   fl_close = "OK";
