@@ -90,9 +90,6 @@ void CloseFile(TFile& file);
 // left alone.
 void ReplaceFileContents(const std::string& path, const void* data, size_t size);
 
-// The full path of the running program's file.
-std::string ProgramFileName();
-
 // What ReplaceFileContents is built from; each operating system has its own.
 namespace fileio_detail {
 // The runtime's code of an error of the same meaning, or 0 for none.

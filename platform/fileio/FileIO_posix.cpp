@@ -190,13 +190,6 @@ void CloseFile(TFile& file) {
   if (close(static_cast<int>(file.Release())) != 0 && errno != EINTR) RaiseLastError();
 }
 
-std::string ProgramFileName() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  return std::string(path, static_cast<size_t>(length));
-}
-
 namespace fileio_detail {
 
 int RuntimeCodeOf(int osError) {

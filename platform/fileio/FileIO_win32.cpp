@@ -113,12 +113,6 @@ void CloseFile(TFile& file) {
   if (!CloseHandle(reinterpret_cast<HANDLE>(file.Release()))) RaiseLastError();
 }
 
-std::string ProgramFileName() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, length);
-}
-
 namespace fileio_detail {
 
 int RuntimeCodeOf(int osError) {

@@ -1,7 +1,7 @@
 // Push buttons and fonts.
 //
-// Provides: the predefined "BUTTON" class and its procedure (WM_SETFONT,
-// BM_CLICK), LayerNewButton, CreateFontA and DeleteObject. Does not provide:
+// Provides: the predefined "BUTTON" class and its procedure (WM_SETFONT),
+// LayerNewButton, CreateFontA and DeleteObject. Does not provide:
 // button styles other than push buttons, owner drawing, bitmaps on buttons,
 // or fonts other than FLTK's sans, serif and fixed faces.
 #include "platform/fltk/Layer.h"
@@ -58,10 +58,6 @@ LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   if (message == WM_SETFONT) {
     ApplyFont(*record->widget, reinterpret_cast<const LayerFont*>(wParam));
     if (LOWORD(lParam)) record->widget->redraw();
-    return 0;
-  }
-  if (message == BM_CLICK) {
-    Clicked(record->widget, window);
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);

@@ -1,10 +1,9 @@
 // The connection to the X server, opened once for the whole layer.
 //
 // Provides: LayerDisplayAvailable, PreparePlatform, LayerPumpEvents,
-// LayerScreenDpi. Every window the layer or FLTK shows names the program in
-// WM_CLASS (as "vozididudira", "Vozididudira"), whatever its window class. A
-// failed
-// request leaves the program running. Does not provide: more than one
+// LayerScreenDpi, LayerViewable. Every window the layer or FLTK shows names
+// the program in WM_CLASS (as "vozididudira", "Vozididudira"), whatever its
+// window class. A failed request leaves the program running. Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
 #include "platform/fltk/Layer.h"
 #include "platform/StartUp.h"
@@ -19,8 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "platform/fileio/FileIO.h"
 
 namespace {
 enum class DisplayState { Unknown, Open, Missing };
@@ -37,7 +34,9 @@ int IgnoreFailedRequest(Display*, XErrorEvent*) { return 0; }
 // name of WM_CLASS; FLTK makes the class name of it with a capital first.
 const char* ProgramInstanceName() {
   static const std::string name = [] {
-    const std::string path = ProgramFileName();
+    char programFile[4096] = "";
+    GetModuleFileNameA(nullptr, programFile, sizeof programFile);
+    const std::string path = programFile;
     std::string file = path.substr(path.find_last_of('/') + 1);
     file = file.substr(0, file.find('.'));
     for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -89,4 +88,10 @@ int LayerScreenDpi() {
   const double dpi = DisplayHeight(fl_display, fl_screen) * 25.4 / millimetres;
   const long quarters = std::max(4L, std::lround(dpi * 4 / DesignDpi));
   return static_cast<int>(quarters * DesignDpi / 4);
+}
+
+bool LayerViewable(Window native) {
+  XWindowAttributes attributes;
+  return native && XGetWindowAttributes(fl_display, native, &attributes) &&
+         attributes.map_state == IsViewable;
 }

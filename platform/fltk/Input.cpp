@@ -1,16 +1,19 @@
 // Keyboard and mouse: FLTK events of a layer window turned into the posted
 // messages Win32 would post.
 //
-// Provides: LayerTranslateEvent. Mouse buttons become WM_[LMR]BUTTONDOWN/UP
-// with the MK_* state and the client position in lParam; movement becomes
-// WM_MOUSEMOVE, the wheel WM_MOUSEWHEEL; keys become WM_KEYDOWN/UP with
-// virtual-key codes, or WM_SYSKEYDOWN/UP while Alt is held and for F10; an
-// auto-repeat is another key-down with the previous-state bit set;
-// LayerActivateOnPress; LayerWatchFocus, which reports a top-level window
-// that loses the X input focus. Does not provide: double clicks, mouse
-// routing for a capture (X11's implicit grab already sends the movement and
-// the release of a held button to the window that had the press), horizontal
-// wheel, or scan codes that match a PC keyboard.
+// Provides: LayerTranslateEvent. The left and right buttons become
+// WM_[LR]BUTTONDOWN/UP with the MK_* state (all three buttons, Shift,
+// Control) and the client position in lParam; movement becomes
+// WM_MOUSEMOVE, the wheel WM_MOUSEWHEEL; letters, digits, Tab, Return,
+// Escape, Space and F4 become WM_KEYDOWN/UP with virtual-key codes, or
+// WM_SYSKEYDOWN/UP while Alt is held; an auto-repeat is another key-down with
+// the previous-state bit set; LayerActivateOnPress; LayerWatchFocus, which
+// reports a top-level window that loses the X input focus. Does not provide:
+// other keys (the numpad, function keys, modifiers alone), middle-button
+// messages, double clicks, mouse routing for a capture (X11's implicit grab
+// already sends the movement and the release of a held button to the window
+// that had the press), horizontal wheel, or scan codes that match a PC
+// keyboard.
 #include "platform/fltk/Layer.h"
 
 #include <FL/Fl.H>
@@ -39,8 +42,7 @@ UINT ButtonMessage(int button, bool down) {
   switch (button) {
     case FL_LEFT_MOUSE: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     case FL_RIGHT_MOUSE: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case FL_MIDDLE_MOUSE: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    default: return 0;
+    default: return 0;  // the middle button shows only in the MK_* state
   }
 }
 
@@ -49,31 +51,16 @@ struct KeyPair {
   WPARAM virtualKey;
 };
 
+// The keys the program and its panel read; any other key posts nothing.
 constexpr KeyPair NamedKeys[] = {
-    {FL_BackSpace, VK_BACK},   {FL_Tab, VK_TAB},          {FL_Enter, VK_RETURN},
-    {FL_KP_Enter, VK_RETURN},  {FL_Pause, VK_PAUSE},      {FL_Caps_Lock, VK_CAPITAL},
-    {FL_Escape, VK_ESCAPE},    {FL_Page_Up, VK_PRIOR},    {FL_Page_Down, VK_NEXT},
-    {FL_End, VK_END},          {FL_Home, VK_HOME},        {FL_Left, VK_LEFT},
-    {FL_Up, VK_UP},            {FL_Right, VK_RIGHT},      {FL_Down, VK_DOWN},
-    {FL_Print, VK_SNAPSHOT},   {FL_Insert, VK_INSERT},    {FL_Delete, VK_DELETE},
-    {FL_Help, VK_HELP},        {FL_Meta_L, VK_LWIN},      {FL_Meta_R, VK_RWIN},
-    {FL_Menu, VK_APPS},        {FL_Num_Lock, VK_NUMLOCK}, {FL_Scroll_Lock, VK_SCROLL},
-    {FL_Shift_L, VK_SHIFT},    {FL_Shift_R, VK_SHIFT},    {FL_Control_L, VK_CONTROL},
-    {FL_Control_R, VK_CONTROL}, {FL_Alt_L, VK_MENU},      {FL_Alt_R, VK_MENU},
-    {FL_KP + '*', VK_MULTIPLY}, {FL_KP + '+', VK_ADD},    {FL_KP + ',', VK_SEPARATOR},
-    {FL_KP + '-', VK_SUBTRACT}, {FL_KP + '.', VK_DECIMAL}, {FL_KP + '/', VK_DIVIDE},
-    {';', VK_OEM_1},           {'=', VK_OEM_PLUS},        {',', VK_OEM_COMMA},
-    {'-', VK_OEM_MINUS},       {'.', VK_OEM_PERIOD},      {'/', VK_OEM_2},
-    {'`', VK_OEM_3},           {'[', VK_OEM_4},           {'\\', VK_OEM_5},
-    {']', VK_OEM_6},           {'\'', VK_OEM_7},          {' ', VK_SPACE},
+    {FL_Tab, VK_TAB}, {FL_Enter, VK_RETURN}, {FL_Escape, VK_ESCAPE}, {' ', VK_SPACE},
+    {FL_F + 4, VK_F4},  // Alt+F4 closes a window
 };
 
 // 0 for a key without a virtual-key code.
 WPARAM VirtualKeyOf(int key) {
   if (key >= 'a' && key <= 'z') return static_cast<WPARAM>(key - 'a' + 'A');
   if (key >= '0' && key <= '9') return static_cast<WPARAM>(key);
-  if (key >= FL_KP + '0' && key <= FL_KP + '9') return VK_NUMPAD0 + (key - FL_KP - '0');
-  if (key > FL_F && key <= FL_F + 24) return VK_F1 + (key - FL_F - 1);
   for (const KeyPair& pair : NamedKeys)
     if (pair.toolkit == key) return pair.virtualKey;
   return 0;
@@ -95,8 +82,7 @@ bool PostKey(HWND window, bool down) {
   bool repeat = down && KeyIsDown[key];
   KeyIsDown[key] = down;
   bool alt = Fl::event_state(FL_ALT) != 0;
-  bool system = alt || key == VK_F10;
-  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   LayerPostMessage(window, message, key, KeyData(down, repeat, alt));
   return true;
 }

@@ -11,9 +11,10 @@
 // both and calls no other file. Faults.cpp holds the test hooks.
 //
 // Most files speak only FLTK; these speak Xlib (or GLX) directly as well:
-// Display.cpp (opening the display, the error handler), Windows.cpp (server
-// grab, raise, input focus, map state), Wgl.cpp and Presentation.cpp (GLX),
-// and WindowManager.cpp (window-manager properties and messages).
+// Display.cpp (opening the display, the error handler, map state),
+// Windows.cpp (server grab, raise, input focus), MessageBox.cpp (input
+// focus), Wgl.cpp and Presentation.cpp (GLX), and WindowManager.cpp
+// (window-manager properties and messages).
 //
 // Provides: the records behind handles, the window and class tables, the
 // calls between the two halves, and the test hooks. Does not provide: any
@@ -128,6 +129,9 @@ void LayerPumpEvents();
 // taken to the nearest quarter of 96 as Windows offers its scales (so that a
 // screen of 100 dpi counts as 96). 96 without a display.
 int LayerScreenDpi();
+
+// Whether an X window is mapped and on the screen (false for 0).
+bool LayerViewable(Window native);
 
 // The FLTK window behind a top-level window: an OpenGL window when gl (its
 // class has CS_OWNDC), otherwise a double-buffered window with children.

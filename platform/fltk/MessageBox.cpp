@@ -1,8 +1,9 @@
 // Message boxes, on FLTK's own alert box.
 //
 // Provides: MessageBoxA: the caption, the text, an error icon for
-// MB_ICONERROR and an OK button; Enter, Escape and the close box dismiss it
-// too, and it returns IDOK. The box is task-modal whatever the type says:
+// MB_ICONERROR and an OK button; the box takes the keyboard focus once it is
+// on the screen, Enter, Escape and the close box dismiss it too, and it
+// returns IDOK. The box is task-modal whatever the type says:
 // every window of the layer is disabled while it is open, and the box runs
 // until it is hidden, with no wait for its first expose, so a box hidden or
 // closed before it is drawn still returns. It is at least 410 pixels wide,
@@ -15,7 +16,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Widget.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
+#include <FL/x.H>
 
 #include <cstdio>
 
@@ -27,6 +30,16 @@ void StyleIcon(bool error) {
   icon->labelcolor(error ? FL_WHITE : FL_BLUE);
 }
 
+// Without a window manager nobody gives a new window the keyboard focus,
+// so the box takes it once it is on the screen. The check repeats only
+// while the box is up.
+void FocusTheBoxOnceViewable(void*) {
+  Fl_Window* box = Fl::modal();
+  if (!box || !box->shown()) return;
+  if (!LayerViewable(fl_xid(box))) return Fl::repeat_timeout(0.02, FocusTheBoxOnceViewable);
+  XSetInputFocus(fl_display, fl_xid(box), RevertToParent, CurrentTime);
+}
+
 void RunBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   StyleIcon(errorIcon);
   // Placed by the window manager like any dialog, not under the pointer,
@@ -35,7 +48,9 @@ void RunBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   fl_message_title(caption ? caption : "");
   const char* closeLabel = fl_close;
   fl_close = "OK";
+  Fl::add_timeout(0.0, FocusTheBoxOnceViewable);
   fl_alert("%s", text);
+  Fl::remove_timeout(FocusTheBoxOnceViewable);
   fl_close = closeLabel;
 }
 }  // namespace

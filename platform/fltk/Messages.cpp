@@ -2,13 +2,12 @@
 //
 // Provides: PeekMessageA (pumps pending toolkit events, then takes the oldest
 // posted message; WM_QUIT comes once the posted messages are gone, as in
-// Win32), TranslateMessage, DispatchMessageA, SendMessageA (calls the
-// procedure at once), PostMessageA, PostQuitMessage, DefWindowProcA
+// Win32), TranslateMessage (which makes no character messages),
+// DispatchMessageA, SendMessageA (calls the procedure at once), PostMessageA, PostQuitMessage, DefWindowProcA
 // (WM_CLOSE destroys the window, Alt+F4 becomes WM_CLOSE), and the queue
 // side of Layer.h (LayerPostMessage, LayerForgetMessagesOf). Does not
 // provide: GetMessage or waiting, message filtering by window or range,
-// thread messages other than WM_QUIT, or keyboard layouts in
-// TranslateMessage (letters are lower case unless taken as typed).
+// thread messages other than WM_QUIT, or WM_CHAR.
 #include "platform/fltk/Layer.h"
 
 #include <FL/Fl.H>
@@ -28,16 +27,6 @@ MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   msg.wParam = wParam;
   msg.lParam = lParam;
   return msg;
-}
-
-// The character a key-down types, for the keys whose character does not
-// depend on the layout or on Shift.
-char CharacterOf(WPARAM key) {
-  if (key >= 'A' && key <= 'Z') return static_cast<char>(key - 'A' + 'a');
-  if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_RETURN || key == VK_BACK ||
-      key == VK_TAB || key == VK_ESCAPE)
-    return static_cast<char>(key);
-  return 0;
 }
 
 bool IsAltF4(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -70,15 +59,9 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeMessage) {
   return TRUE;
 }
 
-BOOL TranslateMessage(const MSG* msg) {
-  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  char character = CharacterOf(msg->wParam);
-  if (!character) return FALSE;
-  // The character comes next, before anything posted after the key.
-  UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  Posted.push_front(Message(msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam));
-  return TRUE;
-}
+// Win32 posts the character of a key-down here; nothing in the program reads
+// character messages, so none are made.
+BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg) return 0;

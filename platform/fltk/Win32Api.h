@@ -3,8 +3,11 @@
 // so that the same application code builds against the real API on Windows.
 //
 // Provides: the types, constants and functions declared here, implemented by
-// the files of this folder. Does not provide: anything else of Win32, Unicode
-// variants, multiple threads, or message filtering in PeekMessageA.
+// the files of this folder: the names the program calls, and the few that
+// the layer's own Win32 behaviour needs (modality, button clicks, the
+// messages it sends). A name comes in with a call of the program, not
+// before. Does not provide: anything else of Win32, Unicode variants,
+// multiple threads, or message filtering in PeekMessageA.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +15,6 @@
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -140,23 +142,17 @@ struct OPENFILENAMEA {
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)(((WORD)(l)) | (((DWORD)(WORD)(h)) << 16)))
 
 // Messages.
-#define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_SIZE 0x0005
-#define WM_ACTIVATE 0x0006
-#define WM_SETFOCUS 0x0007
-#define WM_KILLFOCUS 0x0008
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_SETFONT 0x0030
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
-#define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
-#define WM_SYSCHAR 0x0106
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_MOUSEMOVE 0x0200
@@ -164,20 +160,16 @@ struct OPENFILENAMEA {
 #define WM_LBUTTONUP 0x0202
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
-#define WM_MBUTTONDOWN 0x0207
-#define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
 #define WM_DPICHANGED 0x02E0
 
-#define BM_CLICK 0x00F5
 #define BN_CLICKED 0
 #define SC_KEYMENU 0xF100
 
 // WM_SIZE kinds.
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
-#define SIZE_MAXIMIZED 2
 
 // Mouse key-state flags of mouse messages.
 #define MK_LBUTTON 0x0001
@@ -186,55 +178,13 @@ struct OPENFILENAMEA {
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
 
-// Virtual-key codes; letters and digits are their upper-case ASCII codes.
-#define VK_BACK 0x08
+// Virtual-key codes of the keys the program and its panel read; letters and
+// digits are their upper-case ASCII codes.
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
-#define VK_SHIFT 0x10
-#define VK_CONTROL 0x11
-#define VK_MENU 0x12
-#define VK_PAUSE 0x13
-#define VK_CAPITAL 0x14
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
-#define VK_PRIOR 0x21
-#define VK_NEXT 0x22
-#define VK_END 0x23
-#define VK_HOME 0x24
-#define VK_LEFT 0x25
-#define VK_UP 0x26
-#define VK_RIGHT 0x27
-#define VK_DOWN 0x28
-#define VK_SNAPSHOT 0x2C
-#define VK_INSERT 0x2D
-#define VK_DELETE 0x2E
-#define VK_HELP 0x2F
-#define VK_LWIN 0x5B
-#define VK_RWIN 0x5C
-#define VK_APPS 0x5D
-#define VK_NUMPAD0 0x60
-#define VK_MULTIPLY 0x6A
-#define VK_ADD 0x6B
-#define VK_SEPARATOR 0x6C
-#define VK_SUBTRACT 0x6D
-#define VK_DECIMAL 0x6E
-#define VK_DIVIDE 0x6F
-#define VK_F1 0x70
 #define VK_F4 0x73
-#define VK_F10 0x79
-#define VK_NUMLOCK 0x90
-#define VK_SCROLL 0x91
-#define VK_OEM_1 0xBA
-#define VK_OEM_PLUS 0xBB
-#define VK_OEM_COMMA 0xBC
-#define VK_OEM_MINUS 0xBD
-#define VK_OEM_PERIOD 0xBE
-#define VK_OEM_2 0xBF
-#define VK_OEM_3 0xC0
-#define VK_OEM_4 0xDB
-#define VK_OEM_5 0xDC
-#define VK_OEM_6 0xDD
-#define VK_OEM_7 0xDE
 
 // Class and window styles.
 #define CS_VREDRAW 0x0001
@@ -242,15 +192,12 @@ struct OPENFILENAMEA {
 #define CS_OWNDC 0x0020
 
 #define WS_OVERLAPPED 0x00000000L
-#define WS_POPUP 0x80000000L
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_DISABLED 0x08000000L
 #define WS_CLIPSIBLINGS 0x04000000L
 #define WS_CLIPCHILDREN 0x02000000L
 #define WS_CAPTION 0x00C00000L
-#define WS_BORDER 0x00800000L
-#define WS_DLGFRAME 0x00400000L
 #define WS_SYSMENU 0x00080000L
 #define WS_THICKFRAME 0x00040000L
 #define WS_TABSTOP 0x00010000L
@@ -271,7 +218,6 @@ struct OPENFILENAMEA {
 #define COLOR_BTNFACE 15
 
 #define SW_HIDE 0
-#define SW_SHOWNORMAL 1
 #define SW_SHOW 5
 
 #define SWP_NOSIZE 0x0001
@@ -302,9 +248,6 @@ struct OPENFILENAMEA {
 // Common dialogs.
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
-#define OFN_NOCHANGEDIR 0x00000008
-#define OFN_PATHMUSTEXIST 0x00000800
-#define OFN_FILEMUSTEXIST 0x00001000
 #define OFN_ENABLESIZING 0x00800000
 
 #define FW_NORMAL 400
@@ -312,6 +255,7 @@ struct OPENFILENAMEA {
 
 // Module and resources.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
 HICON LoadIconA(HINSTANCE instance, LPCSTR iconName);
 

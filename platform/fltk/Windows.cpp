@@ -80,17 +80,11 @@ void DestroyTree(HWND window) {
   LayerRemoveWindow(window);
 }
 
-bool Viewable(Window native) {
-  XWindowAttributes attributes;
-  return native && XGetWindowAttributes(fl_display, native, &attributes) &&
-         attributes.map_state == IsViewable;
-}
-
 // A shown window is on the screen once the window manager has mapped it;
 // the wait is bounded in case it never does.
 void WaitUntilViewable(Window native) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (!Viewable(native) && std::chrono::steady_clock::now() < deadline) Fl::wait(0.01);
+  while (!LayerViewable(native) && std::chrono::steady_clock::now() < deadline) Fl::wait(0.01);
 }
 
 // Windows that stay on top are raised above one just shown; a window
@@ -200,7 +194,7 @@ HWND SetFocus(HWND window) {
   if (!record->widget->take_focus()) Fl::focus(record->widget);
   HWND topLevel = record->IsTopLevel() ? window : record->parent;
   Window native = LayerNativeWindow(topLevel);
-  if (Viewable(native)) {
+  if (LayerViewable(native)) {
     XSetInputFocus(fl_display, native, RevertToParent, CurrentTime);
     RaiseTopmostWindows();
     XFlush(fl_display);

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <set>
 
-#include "platform/fileio/FileIO.h"
-
 TApplication Application;
 
 namespace {
@@ -151,7 +149,6 @@ TForm::~TForm() {
 }
 
 void TForm::LoadFromDescription(const TFormDescription& description) {
-  Application.Initialize();
   Name = description.Name;
   OnCloseQuery = description.OnCloseQuery;
   Dpi = ScreenDpi();
@@ -312,7 +309,8 @@ std::string ExceptionBoxText(const std::string& message) {
 }
 
 void TApplication::Initialize() {
-  if (Title.empty()) Title = TitleFromProgramFileName(ProgramFileName());
+  char path[MaxFileName];
+  if (GetModuleFileNameA(nullptr, path, sizeof path) != 0) Title = TitleFromProgramFileName(path);
 }
 
 // Task-modal: every window of the program is disabled while the box is open.

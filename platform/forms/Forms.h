@@ -188,9 +188,8 @@ class TApplication {
   // The icon of the windows of the forms created after it is set; none by default.
   HICON Icon = nullptr;
 
-  // Makes the library ready (the title). The program's entry calls it before
-  // any window is created; the first form calls it too, so that a program
-  // that forgets it still works. Calling it again does nothing.
+  // Makes the library ready: the title, from the program file's name. The
+  // program's entry calls it once, before any form is made.
   void Initialize();
   // Shows an error that escaped an event handler in a modal error box.
   void ShowException(const std::exception& error);

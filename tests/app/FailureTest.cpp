@@ -127,7 +127,7 @@ TEST_F(AppTest, ARealBoxShowsTheTextCaptionedError) {
   struct Dismiss {
     static void Check(void*) {
       Window box = xinput::FindByName("Error");
-      if (!box) return Fl::repeat_timeout(0.05, Check);
+      if (!box || xinput::FocusedWindow() != box) return Fl::repeat_timeout(0.05, Check);
       shown = true;
       caption = xinput::TextProperty(box, "WM_NAME");
       xinput::Tap(XK_Return);

@@ -67,6 +67,14 @@ HMODULE GetModuleHandleA(LPCSTR) {
   return reinterpret_cast<HMODULE>(1);
 }
 
+// The program file of the form tests, as the Windows build would see it.
+DWORD GetModuleFileNameA(HMODULE, LPSTR fileName, DWORD size) {
+  const char path[] = "C:\\Games\\VOZIDIDUDIRA.EXE";
+  if (size < sizeof path) return 0;
+  std::memcpy(fileName, path, sizeof path);
+  return sizeof path - 1;
+}
+
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
   return reinterpret_cast<HCURSOR>(1);
 }

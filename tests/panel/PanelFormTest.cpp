@@ -252,7 +252,7 @@ TEST_F(PanelFormTest, AnErrorInAHandlerIsShownInAnErrorBox) {
     EXPECT_EQ(fake::Boxes[0].Type, static_cast<UINT>(MB_OK | MB_ICONERROR | MB_TASKMODAL));
     EXPECT_EQ(Stickers, SolvedPosition()) << c.Name;
   }
-  EXPECT_EQ(Application.Title, TitleFromProgramFileName(ProgramFileName()));
+  EXPECT_EQ(Application.Title, "Vozididudira") << "from the program file VOZIDIDUDIRA.EXE";
 }
 
 TEST(FormLibraryTest, TheApplicationTitleComesFromTheProgramFileName) {

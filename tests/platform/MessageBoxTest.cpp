@@ -11,39 +11,6 @@
 
 namespace {
 
-struct BoxSeen {
-  bool found = false;
-  bool othersDisabled = false;
-  HWND window = nullptr;
-};
-BoxSeen Seen;
-
-void DismissTheBox(void*) {
-  Window box = xinput::FindByName("Error");
-  if (!box) {
-    Fl::repeat_timeout(0.05, DismissTheBox);
-    return;
-  }
-  Seen.found = true;
-  Seen.othersDisabled = !IsWindowEnabled(Seen.window);
-  xinput::Tap(XK_Return);
-}
-
-TEST_F(LayerTest, ABoxIsModalAndGivesTheOtherWindowsBackWhenDismissed) {
-  HWND window = CreateShown(true);
-  ASSERT_NE(window, nullptr);
-  Seen = {};
-  Seen.window = window;
-  Fl::add_timeout(0.05, DismissTheBox);
-  EXPECT_EQ(MessageBoxA(nullptr, "Unable to create window!", "Error", MB_OK | MB_ICONERROR), IDOK);
-  EXPECT_TRUE(Seen.found) << "a window captioned Error was shown";
-  EXPECT_TRUE(Seen.othersDisabled);
-  EXPECT_TRUE(IsWindowEnabled(window));
-  EXPECT_EQ(GetFocus(), window) << "the window active before has the focus again";
-  PumpFor(100);
-  EXPECT_EQ(xinput::FindByName("Error"), 0ul);
-}
-
 // A box that never returns would hold the test until ctest ends it; this
 // ends it at once with a message that says why.
 class HangGuard {
@@ -61,6 +28,44 @@ class HangGuard {
     _exit(written > 0 ? 3 : 4);
   }
 };
+
+struct BoxSeen {
+  bool found = false;
+  bool othersDisabled = false;
+  HWND window = nullptr;
+};
+BoxSeen Seen;
+
+// Return reaches the box once the box has the keyboard focus.
+void DismissTheBox(void*) {
+  Window box = xinput::FindByName("Error");
+  if (!box || xinput::FocusedWindow() != box) {
+    Fl::repeat_timeout(0.05, DismissTheBox);
+    return;
+  }
+  Seen.found = true;
+  Seen.othersDisabled = !IsWindowEnabled(Seen.window);
+  xinput::Tap(XK_Return);
+}
+
+TEST_F(LayerTest, ABoxIsModalAndGivesTheOtherWindowsBackWhenDismissed) {
+  HWND window = CreateShown(true);
+  ASSERT_NE(window, nullptr);
+  Seen = {};
+  Seen.window = window;
+  Fl::add_timeout(0.05, DismissTheBox);
+  {
+    HangGuard guard(20);
+    EXPECT_EQ(MessageBoxA(nullptr, "Unable to create window!", "Error", MB_OK | MB_ICONERROR),
+              IDOK);
+  }
+  EXPECT_TRUE(Seen.found) << "a window captioned Error was shown";
+  EXPECT_TRUE(Seen.othersDisabled);
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_EQ(GetFocus(), window) << "the window active before has the focus again";
+  PumpFor(100);
+  EXPECT_EQ(xinput::FindByName("Error"), 0ul);
+}
 
 // Ways a box goes away before the window system has drawn it: the first
 // toolkit wait inside the box runs a zero timeout before any X event.
@@ -103,6 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // The close box and Escape call the window's callback.
                       EarlyEnd{"Closed", [](Fl_Window& box) { box.do_callback(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With no window of the program and no window manager, nothing else would
+// give the box the focus, and Return would go nowhere.
+TEST_F(LayerTest, ABoxAloneTakesTheKeyboardFocusSoThatReturnDismissesIt) {
+  Seen = {};
+  Fl::add_timeout(0.05, DismissTheBox);
+  HangGuard guard(20);
+  EXPECT_EQ(MessageBoxA(nullptr, "Unable to register window class!", "Error",
+                        MB_OK | MB_ICONERROR),
+            IDOK);
+  EXPECT_TRUE(Seen.found);
+}
 
 int CountingSpy(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   EXPECT_STREQ(text, "text");

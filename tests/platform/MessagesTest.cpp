@@ -43,19 +43,6 @@ TEST_F(LayerTest, DefaultProcessingDestroysAWindowOnTheCloseMessage) {
   EXPECT_TRUE(Saw(WM_DESTROY));
 }
 
-TEST_F(LayerTest, TranslatingAKeyDownPostsItsCharacterNext) {
-  HWND window = Create(false);
-  MSG key{window, WM_KEYDOWN, 'A', 1, 0, {}};
-  PostMessageA(window, 0x0401, 0, 0);
-  EXPECT_TRUE(TranslateMessage(&key));
-  MSG msg;
-  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_CHAR));
-  EXPECT_EQ(msg.wParam, static_cast<WPARAM>('a'));
-  MSG arrow{window, WM_KEYDOWN, VK_LEFT, 1, 0, {}};
-  EXPECT_FALSE(TranslateMessage(&arrow));
-}
-
 LRESULT QuitOnClose(HWND, UINT message, WPARAM, LPARAM, bool& handled) {
   handled = message == WM_CLOSE;
   if (handled) PostQuitMessage(0);
