@@ -56,7 +56,7 @@ end=$(resident_kb)
 kill -0 "$owner" 2>/dev/null || fail "the program ended during the clicks"
 
 growth=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
-line="memory: growth over $clicks clicks (MB)	$growth	within 10"
+line="memory: growth over $clicks clicks (MB)	$growth	<= 10"
 echo "figure: $line"
 echo "$line" >>"$figures"
 echo "resident set: $start kB after 20 clicks, $end kB after $clicks more"
