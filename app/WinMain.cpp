@@ -3,6 +3,7 @@
 // and ends on Escape held.
 #include "app/App.h"
 
+#include "platform/forms/Forms.h"
 #include "render/Render.h"
 
 namespace {
@@ -19,7 +20,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         done = true;
-      } else {
+      } else if (!Application.IsFormMessage(msg)) {  // the panel's keyboard
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }

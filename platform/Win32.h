@@ -13,6 +13,7 @@
 #endif
 #include <windows.h>
 #include <commdlg.h>
+#include <cderr.h>
 #else
 #include "platform/fltk/Win32Api.h"
 #endif

@@ -1,7 +1,8 @@
 // Push buttons and fonts.
 //
 // Provides: the predefined "BUTTON" class and its procedure (WM_SETFONT),
-// LayerNewButton, CreateFontA and DeleteObject. Does not provide:
+// LayerNewButton (Return presses the focused button), CreateFontA and
+// DeleteObject. Does not provide:
 // button styles other than push buttons, owner drawing, bitmaps on buttons,
 // or fonts other than FLTK's sans, serif and fixed faces.
 #include "platform/fltk/Layer.h"
@@ -62,13 +63,29 @@ LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
+
+// A push button that Return presses while it has the focus, as a dialog's
+// focused button is pressed; Space and the access letter are FLTK's own.
+class LayerButton : public Fl_Button {
+ public:
+  using Fl_Button::Fl_Button;
+  int handle(int event) override {
+    bool plainReturn = (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) &&
+                       !(Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META));
+    if (event == FL_KEYBOARD && Fl::focus() == this && plainReturn) {
+      do_callback();
+      return 1;
+    }
+    return Fl_Button::handle(event);
+  }
+};
 }  // namespace
 
 const LayerClass& LayerButtonClass() { return ButtonClass; }
 
 Fl_Widget* LayerNewButton(HWND button, Fl_Window* parent, int x, int y, int w, int h,
                           LPCSTR caption) {
-  auto* widget = new Fl_Button(x, y, w, h);
+  auto* widget = new LayerButton(x, y, w, h);
   widget->copy_label(caption ? caption : "");
   widget->callback(Clicked, button);
   parent->add(widget);  // children keep their creation order, which is the tab order

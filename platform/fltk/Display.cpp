@@ -1,9 +1,11 @@
 // The connection to the X server, opened once for the whole layer.
 //
 // Provides: LayerDisplayAvailable, PreparePlatform, LayerPumpEvents,
-// LayerScreenDpi, LayerViewable. Every window the layer or FLTK shows names
-// the program in WM_CLASS (as "vozididudira", "Vozididudira"), whatever its
-// window class. A failed request leaves the program running. Does not provide: more than one
+// LayerScreenDpi, LayerViewable, LayerReclaimErrorHandler. Every window the
+// layer or FLTK shows names the program in WM_CLASS (as "vozididudira",
+// "Vozididudira"), whatever its window class. A failed request of the
+// layer's connection leaves the program running, also once a toolkit has
+// set its own handler. Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
 #include "platform/fltk/Layer.h"
 #include "platform/StartUp.h"
@@ -28,7 +30,15 @@ DisplayState State = DisplayState::Unknown;
 // BadMatch, a request about a window it has just destroyed with BadWindow.
 // Xlib's own handler would end the process for either; FLTK sets one that
 // carries on only when it opens the display itself.
-int IgnoreFailedRequest(Display*, XErrorEvent*) { return 0; }
+//
+// A toolkit with a connection of its own (GTK, for the file dialogs) keeps
+// its handler for that connection.
+XErrorHandler OtherConnectionHandler = nullptr;
+
+int IgnoreFailedRequest(Display* display, XErrorEvent* error) {
+  if (display != fl_display && OtherConnectionHandler) return OtherConnectionHandler(display, error);
+  return 0;
+}
 
 // The program file's name up to its first dot, in lower case: the instance
 // name of WM_CLASS; FLTK makes the class name of it with a capital first.
@@ -45,6 +55,11 @@ const char* ProgramInstanceName() {
   return name.c_str();
 }
 }  // namespace
+
+void LayerReclaimErrorHandler() {
+  XErrorHandler replaced = XSetErrorHandler(IgnoreFailedRequest);
+  if (replaced != IgnoreFailedRequest) OtherConnectionHandler = replaced;
+}
 
 bool LayerDisplayAvailable() {
   if (State == DisplayState::Unknown) {

@@ -1,15 +1,19 @@
 // The common file dialogs of the layer: GetOpenFileNameA, GetSaveFileNameA
-// and CommDlgExtendedError, over FLTK's native file chooser (the GTK chooser
-// where GTK is installed, FLTK's own chooser otherwise).
+// and CommDlgExtendedError, over the file chooser of FileChoosers.cpp (GTK's
+// where GTK is installed, FLTK's own otherwise).
 //
-// Provides: one file per dialog, the filter list and the selected entry
-// (nFilterIndex in and out), the initial name (lpstrFile in; a full path
-// also opens its folder), the chosen path out, lpstrTitle, completion by
-// lpstrDefExt, and the overwrite question only with OFN_OVERWRITEPROMPT.
-// The dialog is modal: the layer's windows take no input while it is open.
-// Does not provide: multiple selection, custom filters, hooks, templates,
-// lpstrFileTitle, or the OFN_FILEMUSTEXIST and OFN_PATHMUSTEXIST checks.
-#include <FL/Fl_Native_File_Chooser.H>
+// Provides: one file per dialog, the filter list by its own names and the
+// selected entry (nFilterIndex in and out), the initial name (lpstrFile in:
+// the dialog opens in its folder with the name filled in, in the working
+// folder otherwise), the chosen path out, lpstrTitle ("Open" and "Save As"
+// without one), completion by lpstrDefExt, and the overwrite question only
+// with OFN_OVERWRITEPROMPT. No path longer than the toolkits take
+// (LongestPath) is handed to them; a longer chosen path fails with
+// FNERR_INVALIDFILENAME. The dialog is modal: the layer's windows take no
+// input while it is open. Does not provide: multiple selection, custom
+// filters, hooks, templates, lpstrFileTitle, or the OFN_FILEMUSTEXIST and
+// OFN_PATHMUSTEXIST checks.
+#include <FL/filename.H>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,17 +29,11 @@
 
 namespace {
 
-// The platform's extended error codes that these dialogs report.
-constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
-constexpr DWORD CDERR_INITIALIZATION = 0x0002;
-constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+// FLTK's path buffers hold FL_PATH_MAX bytes with the closing NUL, and a
+// longer path overruns them; GTK is given no more either.
+constexpr size_t LongestPath = FL_PATH_MAX - 1;
 
 DWORD LastDialogError = 0;
-
-struct FilterEntry {
-  std::string Name;
-  std::vector<std::string> Patterns;  // "*.zto", "*.*"
-};
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -47,31 +45,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 
 // "Name\0pattern;pattern\0...\0\0" into its entries.
-std::vector<FilterEntry> ParseFilter(const char* filter) {
-  std::vector<FilterEntry> entries;
+std::vector<LayerFileFilter> ParseFilter(const char* filter) {
+  std::vector<LayerFileFilter> entries;
   while (filter != nullptr && *filter != '\0') {
     const char* patterns = filter + std::strlen(filter) + 1;
     entries.push_back({filter, Split(patterns, ';')});
     filter = patterns + std::strlen(patterns) + 1;
   }
   return entries;
-}
-
-// FLTK's form of a filter: "Name\tpattern\nName\tpattern". "*.*" matches
-// every file, as it does on Windows, and several patterns become {a,b}.
-std::string ChooserFilter(const std::vector<FilterEntry>& entries) {
-  std::string converted;
-  for (const FilterEntry& entry : entries) {
-    std::vector<std::string> patterns = entry.Patterns;
-    for (std::string& pattern : patterns)
-      if (pattern == "*.*") pattern = "*";
-    std::string joined = patterns[0];
-    for (size_t i = 1; i < patterns.size(); ++i) joined += "," + patterns[i];
-    if (patterns.size() > 1) joined = "{" + joined + "}";
-    if (!converted.empty()) converted += "\n";
-    converted += entry.Name + "\t" + joined;
-  }
-  return converted;
 }
 
 std::string Lower(std::string text) {
@@ -93,40 +74,73 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // The chooser never adds an extension. A name without one gets the default
 // extension when the selected entry lists it; an open dialog keeps a name
 // that exists as it was typed.
 std::string Completed(const std::string& path, const OPENFILENAMEA& request,
-                      const std::vector<FilterEntry>& entries, bool saving) {
+                      const std::vector<LayerFileFilter>& entries, bool saving) {
   if (request.lpstrDefExt == nullptr || *request.lpstrDefExt == '\0' || HasExtension(path))
     return path;
   const size_t selected = request.nFilterIndex - 1;
   if (selected >= entries.size()) return path;
   const std::string wanted = "*." + Lower(request.lpstrDefExt);
-  const std::vector<std::string>& patterns = entries[selected].Patterns;
+  const std::vector<std::string>& patterns = entries[selected].patterns;
   const bool listed = std::any_of(patterns.begin(), patterns.end(),
                                   [&](const std::string& p) { return Lower(p) == wanted; });
   if (!listed || (!saving && Exists(path))) return path;
   return path + "." + request.lpstrDefExt;
 }
 
-void PresetFile(Fl_Native_File_Chooser& chooser, const OPENFILENAMEA& request) {
-  const std::string initial = request.lpstrFile != nullptr ? request.lpstrFile : "";
+std::string WorkingFolder() {
+  char* folder = getcwd(nullptr, 0);
+  std::string working = folder != nullptr ? folder : "/";
+  free(folder);
+  return working;
+}
+
+// Where the chooser opens: the folder of the initial name with the name
+// filled in, else lpstrInitialDir, else the working folder, as the
+// platform's dialog does. A path the toolkits cannot take is left out.
+void PresetFile(LayerChooserRequest& chooser, const OPENFILENAMEA& request) {
+  const std::string initial(request.lpstrFile, strnlen(request.lpstrFile, request.nMaxFile));
   const size_t nameOffset = NameOffset(initial);
-  if (nameOffset > 0) {
-    chooser.directory(initial.substr(0, nameOffset).c_str());
-  } else if (request.lpstrInitialDir != nullptr) {
-    chooser.directory(request.lpstrInitialDir);
-  } else if (char* folder = getcwd(nullptr, 0)) {
-    // Like the platform's dialog, start in the current folder, not in the
-    // chooser's list of recent files, which takes no typed path.
-    chooser.directory(folder);
-    free(folder);
+  const std::string folder = initial.substr(0, nameOffset > 1 ? nameOffset - 1 : nameOffset);
+  if (initial.size() <= LongestPath && nameOffset > 0 && IsFolder(folder)) {
+    chooser.folder = folder;
+    chooser.name = initial.substr(nameOffset);
+    return;
   }
-  if (nameOffset < initial.size()) chooser.preset_file(initial.c_str() + nameOffset);
+  const char* initialDir = request.lpstrInitialDir;
+  const bool useInitialDir = initialDir != nullptr && std::strlen(initialDir) <= LongestPath &&
+                             IsFolder(initialDir);
+  chooser.folder = useInitialDir ? initialDir : WorkingFolder();
+  if (nameOffset == 0 && initial.size() <= LongestPath) chooser.name = initial;
+}
+
+LayerChooserRequest ChooserRequest(const OPENFILENAMEA& request,
+                                   const std::vector<LayerFileFilter>& entries, bool saving) {
+  LayerChooserRequest chooser;
+  chooser.saving = saving;
+  chooser.confirmOverwrite = (request.Flags & OFN_OVERWRITEPROMPT) != 0;
+  chooser.title = request.lpstrTitle != nullptr ? request.lpstrTitle : saving ? "Save As" : "Open";
+  chooser.filters = entries;
+  const DWORD index = request.nFilterIndex;
+  chooser.selectedFilter = index >= 1 && index <= entries.size() ? index - 1 : 0;
+  PresetFile(chooser, request);
+  chooser.owner = LayerNativeWindow(request.hwndOwner);
+  return chooser;
 }
 
 BOOL StoreResult(OPENFILENAMEA& request, const std::string& path) {
+  if (path.size() > LongestPath) {
+    LastDialogError = FNERR_INVALIDFILENAME;
+    return FALSE;
+  }
   if (path.size() + 1 > request.nMaxFile) {
     LastDialogError = FNERR_BUFFERTOOSMALL;
     return FALSE;
@@ -140,6 +154,16 @@ BOOL StoreResult(OPENFILENAMEA& request, const std::string& path) {
   return TRUE;
 }
 
+LayerChooserOutcome RunChooser(const LayerChooserRequest& chooser, std::string& chosen,
+                               size_t& chosenFilter) {
+  LayerBeginModal();
+  LayerChooserOutcome outcome = LayerRunGtkChooser(chooser, chosen, chosenFilter);
+  if (outcome == LayerChooserOutcome::Unavailable)
+    outcome = LayerRunToolkitChooser(chooser, chosen, chosenFilter);
+  LayerEndModal();
+  return outcome;
+}
+
 BOOL RunFileDialog(OPENFILENAMEA* request, bool saving) {
   LastDialogError = 0;
   if (request == nullptr || request->lStructSize != sizeof(OPENFILENAMEA)) {
@@ -150,30 +174,14 @@ BOOL RunFileDialog(OPENFILENAMEA* request, bool saving) {
     LastDialogError = CDERR_INITIALIZATION;
     return FALSE;
   }
-  const std::vector<FilterEntry> entries = ParseFilter(request->lpstrFilter);
-  Fl_Native_File_Chooser chooser(saving ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
-                                        : Fl_Native_File_Chooser::BROWSE_FILE);
-  chooser.options(request->Flags & OFN_OVERWRITEPROMPT ? Fl_Native_File_Chooser::SAVEAS_CONFIRM
-                                                       : Fl_Native_File_Chooser::NO_OPTIONS);
-  if (request->lpstrTitle != nullptr) chooser.title(request->lpstrTitle);
-  if (!entries.empty()) {
-    chooser.filter(ChooserFilter(entries).c_str());
-    const DWORD index = request->nFilterIndex;
-    chooser.filter_value(index >= 1 && index <= entries.size() ? static_cast<int>(index) - 1 : 0);
-  }
-  PresetFile(chooser, *request);
-
-  LayerBeginModal();
-  const int shown = chooser.show();
-  LayerEndModal();
-  if (shown != 0) {
-    if (shown < 0) LastDialogError = CDERR_INITIALIZATION;
+  const std::vector<LayerFileFilter> entries = ParseFilter(request->lpstrFilter);
+  std::string chosen;
+  size_t chosenFilter = 0;
+  if (RunChooser(ChooserRequest(*request, entries, saving), chosen, chosenFilter) !=
+      LayerChooserOutcome::Chosen)
     return FALSE;
-  }
-  const int chosenEntry = chooser.filter_value();
-  if (chosenEntry >= 0 && static_cast<size_t>(chosenEntry) < entries.size())
-    request->nFilterIndex = static_cast<DWORD>(chosenEntry + 1);
-  return StoreResult(*request, Completed(chooser.filename(), *request, entries, saving));
+  if (chosenFilter < entries.size()) request->nFilterIndex = static_cast<DWORD>(chosenFilter + 1);
+  return StoreResult(*request, Completed(chosen, *request, entries, saving));
 }
 
 }  // namespace

@@ -133,6 +133,11 @@ int LayerScreenDpi();
 // Whether an X window is mapped and on the screen (false for 0).
 bool LayerViewable(Window native);
 
+// After a toolkit has set an X error handler of its own (GTK does as it
+// starts): the layer's is set again, and hands on to the toolkit's handler
+// only the errors of the toolkit's own connection.
+void LayerReclaimErrorHandler();
+
 // The FLTK window behind a top-level window: an OpenGL window when gl (its
 // class has CS_OWNDC), otherwise a double-buffered window with children.
 // placed: at (x, y); otherwise where the window manager puts it. Its toolkit
@@ -172,6 +177,31 @@ void LayerPresent(Window drawable, bool contextIsCurrent);
 void LayerBeginModal();
 void LayerEndModal();
 
+// The file chooser behind GetOpenFileNameA and GetSaveFileNameA: GTK's
+// where GTK 2 is installed, FLTK's own otherwise. It runs modally while the
+// layer's windows go on drawing; it only chooses, and touches no file.
+struct LayerFileFilter {
+  std::string name;
+  std::vector<std::string> patterns;  // "*.zto", "*.*" (every file); any case
+};
+struct LayerChooserRequest {
+  bool saving = false;
+  bool confirmOverwrite = false;
+  std::string title;
+  std::vector<LayerFileFilter> filters;
+  size_t selectedFilter = 0;
+  std::string folder;  // where the chooser opens: an existing folder
+  std::string name;    // the name filled in, or ""
+  Window owner = 0;    // the X window the chooser is transient for, or 0
+};
+enum class LayerChooserOutcome { Chosen, Cancelled, Unavailable };
+// GTK's chooser; Unavailable where GTK cannot be loaded or started.
+LayerChooserOutcome LayerRunGtkChooser(const LayerChooserRequest& request, std::string& chosen,
+                                       size_t& chosenFilter);
+// FLTK's own chooser.
+LayerChooserOutcome LayerRunToolkitChooser(const LayerChooserRequest& request,
+                                           std::string& chosen, size_t& chosenFilter);
+
 // Drops every queued message of a window that is being destroyed.
 void LayerForgetMessagesOf(HWND window);
 
@@ -193,6 +223,11 @@ void LayerPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Toolkit events of the layer's windows, turned into window messages.
 // Returns true when the event was consumed.
 bool LayerTranslateEvent(HWND window, int event);
+
+// The window manager has activated a top-level window (the user chose it,
+// or it came back after a dialog): the focus record follows, unless the
+// focus is already on the window or one of its children.
+void LayerNoteActivation(HWND window);
 
 // A mouse press in a top-level window brings it to the front and gives it
 // the keyboard focus, as a click does on Win32, whatever then takes the

@@ -5,7 +5,10 @@
 // Win32), TranslateMessage (which makes no character messages),
 // DispatchMessageA, SendMessageA (calls the procedure at once), PostMessageA, PostQuitMessage, DefWindowProcA
 // (WM_CLOSE destroys the window, Alt+F4 becomes WM_CLOSE), and the queue
-// side of Layer.h (LayerPostMessage, LayerForgetMessagesOf). Does not
+// side of Layer.h (LayerPostMessage, LayerForgetMessagesOf), and
+// IsDialogMessageA, which finds nothing to do: the toolkit gives the layer's
+// windows their dialog navigation (Tab, access letters, Space and Return on
+// the focused button) before any message is made. Does not
 // provide: GetMessage or waiting, message filtering by window or range,
 // thread messages other than WM_QUIT, or WM_CHAR.
 #include "platform/fltk/Layer.h"
@@ -83,6 +86,8 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LayerPostMessage(window, message, wParam, lParam);
   return TRUE;
 }
+
+BOOL IsDialogMessageA(HWND, MSG*) { return FALSE; }
 
 void PostQuitMessage(int exitCode) {
   QuitPending = true;

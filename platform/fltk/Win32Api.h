@@ -166,6 +166,11 @@ struct OPENFILENAMEA {
 
 #define BN_CLICKED 0
 #define SC_KEYMENU 0xF100
+#define WA_INACTIVE 0
+
+// Dialog navigation: the default button's id, with DC_HASDEFID above it.
+#define DM_GETDEFID 0x0400
+#define DC_HASDEFID 0x534B
 
 // WM_SIZE kinds.
 #define SIZE_RESTORED 0
@@ -235,6 +240,7 @@ struct OPENFILENAMEA {
 #define MB_ICONERROR 0x00000010L
 #define MB_TASKMODAL 0x00002000L
 #define IDOK 1
+#define IDCANCEL 2
 
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 
@@ -249,6 +255,10 @@ struct OPENFILENAMEA {
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
 #define OFN_ENABLESIZING 0x00800000
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_INVALIDFILENAME 0x3002
+#define FNERR_BUFFERTOOSMALL 0x3003
 
 #define FW_NORMAL 400
 #define DEFAULT_CHARSET 1
@@ -289,6 +299,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+BOOL IsDialogMessageA(HWND dialog, MSG* msg);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // GDI and WGL.

@@ -1,13 +1,19 @@
 // Window-manager hints of top-level layer windows.
 //
 // Provides: LayerPrepareWindowManagerHints, LayerApplyWindowManagerHints,
-// LayerRequestActivation. Does not
-// provide: hints for child windows, or any check that the window manager
-// honoured them.
+// LayerRequestActivation. A tool window is a utility window out of the task
+// bar, transient for the program's first other top-level window (its main
+// window), so that the window manager minimises and restores it with that
+// window and it cannot be lost on its own. Activation by the window manager
+// is passed on to the focus record (LayerNoteActivation). Does not provide:
+// hints for child windows, or any check that the window manager honoured
+// them.
 #include "platform/fltk/Layer.h"
 
+#include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace {
 // The _MOTIF_WM_HINTS record: flags, functions, decorations, input mode,
@@ -18,13 +24,23 @@ constexpr long MotifDecorationBorder = 2, MotifDecorationResize = 4, MotifDecora
 constexpr long NetWmStateAdd = 1, SourceApplication = 1;
 
 // Every atom is interned once, before the first window is shown.
-enum AtomIndex { StateAtom, AboveAtom, TypeAtom, UtilityAtom, MotifAtom, ActiveAtom, AtomCount };
+enum AtomIndex {
+  StateAtom,
+  AboveAtom,
+  SkipTaskbarAtom,
+  TypeAtom,
+  UtilityAtom,
+  MotifAtom,
+  ActiveAtom,
+  AtomCount
+};
 Atom Atoms[AtomCount];
 
 void InternAtoms() {
   static bool interned = false;
   if (interned) return;
-  const char* names[AtomCount] = {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE",
+  const char* names[AtomCount] = {"_NET_WM_STATE",       "_NET_WM_STATE_ABOVE",
+                                  "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE",
                                   "_NET_WM_WINDOW_TYPE_UTILITY", "_MOTIF_WM_HINTS",
                                   "_NET_ACTIVE_WINDOW"};
   XInternAtoms(fl_display, const_cast<char**>(names), AtomCount, False, Atoms);
@@ -59,15 +75,14 @@ bool PropertyHolds(Window native, Atom property, Atom value) {
   return found;
 }
 
-void KeepAbove(Window native) {
-  Atom above = Atoms[AboveAtom];
+void AddState(Window native, Atom added) {
   Atom state = Atoms[StateAtom];
   // The property covers a window manager that reads it at map time, the
   // message one that already manages the window.
-  if (!PropertyHolds(native, state, above))
+  if (!PropertyHolds(native, state, added))
     XChangeProperty(fl_display, native, state, XA_ATOM, 32, PropModeAppend,
-                    reinterpret_cast<unsigned char*>(&above), 1);
-  SendToRoot(native, state, NetWmStateAdd, static_cast<long>(above), 0);
+                    reinterpret_cast<unsigned char*>(&added), 1);
+  SendToRoot(native, state, NetWmStateAdd, static_cast<long>(added), 0);
 }
 
 void MakeUtility(Window native) {
@@ -86,18 +101,67 @@ void DropCaptionButtons(Window native, bool resizable) {
   XChangeProperty(fl_display, native, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
+bool IsToolWindow(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  return record && (record->exStyle & WS_EX_TOOLWINDOW);
+}
+
+// The program's main window: its first shown top-level window that is not a
+// tool window.
+Window MainWindow() {
+  for (HWND window : LayerTopLevelWindows())
+    if (!IsToolWindow(window) && LayerNativeWindow(window)) return LayerNativeWindow(window);
+  return 0;
+}
+
+// Each tool window belongs to the main window, as a Win32 tool window to its
+// owner: the window manager keeps it above that window, minimises it and
+// brings it back with it.
+void TieToolWindowsToMain() {
+  Window main = MainWindow();
+  if (!main) return;
+  for (HWND window : LayerTopLevelWindows())
+    if (IsToolWindow(window) && LayerNativeWindow(window))
+      XSetTransientForHint(fl_display, LayerNativeWindow(window), main);
+}
+
+HWND LayerWindowOf(Window native) {
+  for (HWND window : LayerTopLevelWindows())
+    if (native && LayerNativeWindow(window) == native) return window;
+  return nullptr;
+}
+
+// Sees the X events of the layer's windows before FLTK does: activation by
+// the window manager is focus coming in from outside the window.
+int WatchActivation(void* event, void*) {
+  const XEvent& x = *static_cast<XEvent*>(event);
+  HWND window = x.type == FocusIn ? LayerWindowOf(x.xany.window) : nullptr;
+  if (window && x.xfocus.detail != NotifyInferior && x.xfocus.detail != NotifyPointer &&
+      x.xfocus.mode != NotifyGrab)
+    LayerNoteActivation(window);
+  return 0;
+}
 }  // namespace
 
-void LayerPrepareWindowManagerHints() { InternAtoms(); }
+void LayerPrepareWindowManagerHints() {
+  InternAtoms();
+  static bool watching = false;
+  if (!watching) Fl::add_system_handler(WatchActivation, nullptr);
+  watching = true;
+}
 
 void LayerApplyWindowManagerHints(HWND window) {
   InternAtoms();
   LayerWindow* record = LayerFindWindow(window);
   Window native = LayerNativeWindow(window);
   if (!record || !native) return;
-  if (record->exStyle & WS_EX_TOOLWINDOW) MakeUtility(native);
+  if (record->exStyle & WS_EX_TOOLWINDOW) {
+    MakeUtility(native);
+    AddState(native, Atoms[SkipTaskbarAtom]);
+  }
   if (!(record->style & WS_SYSMENU)) DropCaptionButtons(native, record->style & WS_THICKFRAME);
-  if (record->exStyle & WS_EX_TOPMOST) KeepAbove(native);
+  if (record->exStyle & WS_EX_TOPMOST) AddState(native, Atoms[AboveAtom]);
+  TieToolWindowsToMain();
   XFlush(fl_display);
 }
 

@@ -2,7 +2,9 @@
 //
 // Provides: CreateWindowExA (top-level windows and "BUTTON" children; the
 // create message with a CREATESTRUCTA is sent before it returns),
-// DestroyWindow, ShowWindow, SetForegroundWindow, SetFocus, GetFocus,
+// DestroyWindow, ShowWindow, SetForegroundWindow, SetFocus, GetFocus (the
+// focus record follows SetFocus and the window manager's activation,
+// LayerNoteActivation),
 // GetClientRect, AdjustWindowRectEx (X11 puts no frame inside the window, so
 // the rectangle stays as it is), SetWindowPos (position and size only; the
 // stacking order stays), Set/GetWindowLongPtrA for GWLP_USERDATA,
@@ -37,9 +39,12 @@ Fl_Window* NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y,
   toolkit->end();
   if (windowClass.icon)
     toolkit->icons(windowClass.icon->images.data(), static_cast<int>(windowClass.icon->images.size()));
-  if (window->style & WS_THICKFRAME)
+  // A sizeable window goes as small as the window manager lets it (X has
+  // no window of size 0), not down to FLTK's 100 x 100 only.
+  if (window->style & WS_THICKFRAME) {
     toolkit->resizable(toolkit);
-  else
+    toolkit->size_range(1, 1);
+  } else
     toolkit->size_range(w, h, w, h);
   if (windowClass.background == reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))
     toolkit->color(FL_BACKGROUND_COLOR);
@@ -226,6 +231,11 @@ void LayerFocusLeft(HWND topLevel) {
   HWND lost = CaptureWindow;
   CaptureWindow = nullptr;
   LayerPostMessage(lost, WM_CAPTURECHANGED, 0, 0);
+}
+
+void LayerNoteActivation(HWND window) {
+  LayerWindow* focused = LayerFindWindow(FocusWindow);
+  if (FocusWindow != window && !(focused && focused->parent == window)) FocusWindow = window;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {

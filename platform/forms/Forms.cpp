@@ -13,6 +13,13 @@ constexpr int MaxFileName = 4096;
 // Form descriptions give sizes at this resolution, in dots per inch.
 constexpr int DesignDpi = 96;
 
+// Dialog navigation sends IDOK (1) for Return when no button is focused and
+// IDCANCEL (2) for Escape; the buttons' ids stay clear of both.
+constexpr intptr_t FirstButtonId = 100;
+
+// Every form that has a window, for the loop's dialog navigation.
+std::vector<TForm*> LiveForms;
+
 HINSTANCE ModuleInstance() {
   return GetModuleHandleA(nullptr);
 }
@@ -124,7 +131,14 @@ bool TOpenDialog::Execute() {
   request.nMaxFile = static_cast<DWORD>(file.size());
   request.Flags = Options;
   request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-  if (!RunDialog(request)) return false;
+  if (!RunDialog(request)) {
+    // A name that the dialog cannot hand back whole is an error, not a
+    // cancel; FileName keeps the last name that could be used.
+    const DWORD error = CommDlgExtendedError();
+    if (error == FNERR_INVALIDFILENAME || error == FNERR_BUFFERTOOSMALL)
+      throw EInOutError(ioInvalidFileName);
+    return false;
+  }
   FileName = file.data();
   FilterIndex = static_cast<int>(request.nFilterIndex);
   return true;
@@ -141,6 +155,7 @@ BOOL TSaveDialog::RunDialog(OPENFILENAMEA& request) {
 // --- Forms
 
 TForm::~TForm() {
+  LiveForms.erase(std::remove(LiveForms.begin(), LiveForms.end(), this), LiveForms.end());
   if (Handle != nullptr) {
     SetWindowLongPtrA(Handle, GWLP_USERDATA, 0);
     DestroyWindow(Handle);
@@ -155,6 +170,7 @@ void TForm::LoadFromDescription(const TFormDescription& description) {
   FontLayout = description.Font;
   Font = CreateFontAtDpi(FontLayout, Dpi);
   CreateFormWindow(description);
+  LiveForms.push_back(this);
   CreateButtons(description);
   CreateDialogs(description.OpenDialogs);
   CreateDialogs(description.SaveDialogs);
@@ -184,7 +200,7 @@ void TForm::CreateButtons(const TFormDescription& description) {
     button->Caption = entry.Caption;
     button->Form = this;
     button->OnClick = entry.OnClick;
-    const auto id = static_cast<intptr_t>(OwnedButtons.size() + 1);
+    const auto id = FirstButtonId + static_cast<intptr_t>(OwnedButtons.size());
     button->Handle = CreateWindowExA(0, "BUTTON", entry.Caption,
                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                                      AtDpi(entry.Left, Dpi), AtDpi(entry.Top, Dpi),
@@ -261,6 +277,17 @@ TBitBtn* TForm::ButtonOf(HWND control) const {
   return nullptr;
 }
 
+TBitBtn* TForm::FocusedButton() const {
+  return ButtonOf(GetFocus());
+}
+
+void TForm::FocusActiveButton() {
+  TBitBtn* button = ActiveButton != nullptr ? ActiveButton
+                    : OwnedButtons.empty()   ? nullptr
+                                             : OwnedButtons.front().get();
+  if (button != nullptr) SetFocus(button->Handle);
+}
+
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -288,6 +315,22 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                    frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    // As a dialog does, the form keeps the focus on one of its buttons: the
+    // one that had it when the form was left, or the first.
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE && FocusedButton() != nullptr)
+        ActiveButton = FocusedButton();
+      break;
+    case WM_SETFOCUS:
+      FocusActiveButton();
+      return 0;
+    // Return presses the focused button: dialog navigation asks for the
+    // default button, and that is the focused one.
+    case DM_GETDEFID:
+      for (size_t i = 0; i < OwnedButtons.size(); ++i)
+        if (OwnedButtons[i].get() == FocusedButton())
+          return (FirstButtonId + static_cast<LRESULT>(i)) | (DC_HASDEFID << 16);
+      return 0;
   }
   return DefWindowProcA(Handle, message, wParam, lParam);
 }
@@ -317,6 +360,12 @@ void TApplication::Initialize() {
 void TApplication::ShowException(const std::exception& error) {
   MessageBoxA(nullptr, ExceptionBoxText(error.what()).c_str(), Title.c_str(),
               MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+bool TApplication::IsFormMessage(MSG& msg) {
+  for (TForm* form : LiveForms)
+    if (IsDialogMessageA(form->Handle, &msg)) return true;
+  return false;
 }
 
 void TApplication::HandleException() {

@@ -9,7 +9,9 @@
 // to a new one when the system reports it (WM_DPICHANGED).
 //
 // Provides: TForm, TBitBtn (without a picture), TOpenDialog, TSaveDialog,
-// TApplication and its one instance Application. Does not provide: an
+// TApplication and its one instance Application, and the dialog navigation
+// of the forms' keyboard (Tab, access letters, Return and Space on the
+// focused button) for the program's own loop. Does not provide: an
 // application message loop (the program's own loop dispatches the form's
 // messages), owned or modal forms, other controls, or pictures on buttons.
 #pragma once
@@ -63,7 +65,8 @@ class TOpenDialog : public TComponent {
   DWORD Options = OFN_HIDEREADONLY | OFN_ENABLESIZING;
   TForm* Form = nullptr;
 
-  // Runs the dialog modally; true when the user chose a file.
+  // Runs the dialog modally; true when the user chose a file. A chosen name
+  // that the dialog cannot return raises EInOutError (invalid file name).
   bool Execute();
 
  protected:
@@ -167,6 +170,10 @@ class TForm : public TComponent {
   template <class TDialog>
   void CreateDialogs(const std::vector<TDialogDescription<TDialog>>& descriptions);
   TBitBtn* ButtonOf(HWND control) const;
+  // The button that has the keyboard focus, or null.
+  TBitBtn* FocusedButton() const;
+  // Gives the focus to the button that had it last, or to the first one.
+  void FocusActiveButton();
   // Clicks the button whose access letter is key; false when there is none.
   bool PressAccessKey(char key);
 
@@ -178,6 +185,7 @@ class TForm : public TComponent {
   std::vector<TButtonDescription> ButtonLayout;  // at 96 dpi, in the order of OwnedButtons
   std::vector<std::unique_ptr<TBitBtn>> OwnedButtons;
   std::vector<std::unique_ptr<TOpenDialog>> OwnedDialogs;
+  TBitBtn* ActiveButton = nullptr;  // the focused button when the form was last left
 };
 
 class TApplication {
@@ -195,6 +203,13 @@ class TApplication {
   void ShowException(const std::exception& error);
   // Inside a catch: shows the error being handled, of whatever type.
   void HandleException();
+  // For the program's own loop, before it translates and dispatches msg: a
+  // message for a form or one of its buttons goes through the platform's
+  // dialog navigation, which moves the focus on Tab, presses the focused
+  // button on Return and a button on its access letter, with or without
+  // Alt, and dispatches every other message itself. True when it took msg;
+  // the loop then neither translates nor dispatches it.
+  bool IsFormMessage(MSG& msg);
 };
 
 extern TApplication Application;

@@ -12,6 +12,7 @@ std::vector<DialogRequest> DialogRequests;
 std::vector<DialogAnswer> DialogAnswers;
 std::vector<UINT> DefaultProcessed;
 int ScreenDpi = 96;
+HWND Focus = nullptr;
 
 Window* Of(HWND window) {
   return reinterpret_cast<Window*>(window);
@@ -43,7 +44,10 @@ WNDPROC ProcedureOf(HWND window) {
   return found == Classes.end() ? nullptr : found->second.lpfnWndProc;
 }
 
+DWORD LastDialogError = 0;
+
 BOOL AnswerDialog(OPENFILENAMEA* request, bool saving) {
+  LastDialogError = 0;
   const char* end = request->lpstrFilter;
   while (*end != '\0' || end[1] != '\0') ++end;
   DialogRequests.push_back({saving, std::string(request->lpstrFilter, end + 2),
@@ -52,6 +56,7 @@ BOOL AnswerDialog(OPENFILENAMEA* request, bool saving) {
   if (DialogAnswers.empty()) return FALSE;
   const DialogAnswer answer = DialogAnswers.front();
   DialogAnswers.erase(DialogAnswers.begin());
+  LastDialogError = answer.Error;
   if (!answer.Accept) return FALSE;
   std::strncpy(request->lpstrFile, answer.Path.c_str(), request->nMaxFile - 1);
   request->nFilterIndex = answer.FilterIndex;
@@ -194,4 +199,23 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
 
 BOOL GetSaveFileNameA(OPENFILENAMEA* request) {
   return AnswerDialog(request, true);
+}
+
+DWORD CommDlgExtendedError() {
+  return LastDialogError;
+}
+
+HWND SetFocus(HWND window) {
+  const HWND previous = Focus;
+  Focus = window;
+  return previous;
+}
+
+HWND GetFocus() {
+  return Focus;
+}
+
+// No dialog navigation of its own: every message goes on to the loop.
+BOOL IsDialogMessageA(HWND, MSG*) {
+  return FALSE;
 }

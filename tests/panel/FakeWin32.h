@@ -46,6 +46,7 @@ struct DialogAnswer {
   bool Accept;
   std::string Path;
   DWORD FilterIndex;
+  DWORD Error = 0;  // CommDlgExtendedError after a dialog not accepted
 };
 
 extern std::vector<std::unique_ptr<Window>> Windows;
@@ -56,6 +57,7 @@ extern std::vector<DialogRequest> DialogRequests;
 extern std::vector<DialogAnswer> DialogAnswers;  // taken from the front
 extern std::vector<UINT> DefaultProcessed;       // messages given to DefWindowProcA
 extern int ScreenDpi;                            // what the screen reports; Reset makes it 96
+extern HWND Focus;                               // set by SetFocus
 
 // The frame that AdjustWindowRectEx adds for a caption and a border.
 constexpr int FrameSide = 3, FrameCaption = 20;

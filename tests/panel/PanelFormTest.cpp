@@ -188,6 +188,33 @@ TEST_F(PanelFormTest, AltAndTheAccessLetterPressesItsButton) {
   EXPECT_TRUE(fake::DialogRequests[1].Saving);
 }
 
+// The form's side of dialog navigation: it keeps the focus on a button,
+// which is the default one that Return presses.
+TEST_F(PanelFormTest, TheFocusStaysOnAButtonAndReturnPressesIt) {
+  const HWND form = frmMain->Handle;
+  SendMessageA(form, WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(fake::Focus, frmMain->btnLoadZanto->Handle) << "the first button in tab order";
+
+  SetFocus(frmMain->btnScramble->Handle);
+  const LRESULT defaultButton = SendMessageA(form, DM_GETDEFID, 0, 0);
+  EXPECT_EQ(HIWORD(defaultButton), DC_HASDEFID);
+  EXPECT_EQ(LOWORD(defaultButton), fake::Of(frmMain->btnScramble->Handle)->Id);
+
+  // Left and activated again, the form gives the focus back to that button.
+  SendMessageA(form, WM_ACTIVATE, WA_INACTIVE, 0);
+  SetFocus(nullptr);
+  EXPECT_EQ(SendMessageA(form, DM_GETDEFID, 0, 0), 0) << "no default button without the focus";
+  SendMessageA(form, WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(fake::Focus, frmMain->btnScramble->Handle);
+
+  // Navigation sends IDOK for Return without a default button and IDCANCEL
+  // for Escape; neither may name a button.
+  for (const fake::Window* button : fake::ChildrenOf(form)) {
+    EXPECT_NE(button->Id, IDOK);
+    EXPECT_NE(button->Id, IDCANCEL);
+  }
+}
+
 TEST_F(PanelFormTest, SaveAndLoadGoThroughTheDialogsWhichRememberTheChoice) {
   const std::string path = Folder + "/position.zto";
   Scramble(5);
@@ -231,6 +258,25 @@ TEST_F(PanelFormTest, ACancelledDialogTouchesNothing) {
   Press(frmMain->btnSaveZanto);
   EXPECT_EQ(Stickers, before);
   EXPECT_TRUE(fake::Boxes.empty());
+}
+
+// A name the dialog cannot return (too long for it, say) is shown as an
+// error, and the dialog keeps offering the last name that could be used.
+TEST_F(PanelFormTest, ANameTheDialogCannotReturnIsAnError) {
+  const std::string kept = Folder + "/kept.zto";
+  fake::DialogAnswers = {{true, kept, 1}};
+  Press(frmMain->btnLoadZanto);
+  for (DWORD error : {FNERR_INVALIDFILENAME, FNERR_BUFFERTOOSMALL}) {
+    fake::Reset();
+    fake::DialogAnswers = {{false, "", 0, error}, {false, "", 0}};
+    Press(frmMain->btnLoadZanto);
+    ASSERT_EQ(fake::Boxes.size(), 1u) << error;
+    EXPECT_EQ(fake::Boxes[0].Text, "Invalid filename.");
+    Press(frmMain->btnLoadZanto);
+    ASSERT_EQ(fake::DialogRequests.size(), 2u);
+    EXPECT_EQ(fake::DialogRequests[1].File, kept);
+  }
+  EXPECT_EQ(Stickers, SolvedPosition());
 }
 
 TEST_F(PanelFormTest, AnErrorInAHandlerIsShownInAnErrorBox) {

@@ -5,7 +5,8 @@
 # Screenshots and the position files go to the output folder.
 #   panel-session.sh program watch_windows output-folder case
 # Cases: opens, scramble, access_keys, save_load, cancel, errors, close,
-# save_during_turn.
+# save_during_turn, dialogs, window_manager, focus_after_dialog,
+# hostile_paths.
 set -uo pipefail
 source "$(dirname "$0")/../support/program-windows.sh"
 
@@ -100,7 +101,7 @@ choose_path() {
   xdotool key ctrl+l
   sleep 0.2
   xdotool key ctrl+a
-  xdotool type --delay 15 "$1"
+  xdotool type --delay "${type_delay:-15}" "$1"
   sleep 0.3
   xdotool key Return
   wait_for_dialog_gone "typing $1"
@@ -158,7 +159,7 @@ case "$case_name" in
     settle
     shoot scrambled
     [[ $(pixels_changed start scrambled) -gt 1000 ]] || fail "Alt+R did not scramble"
-    for key in alt+l alt+s; do
+    for key in alt+l alt+s l; do
       xdotool windowactivate --sync "$panel" 2>/dev/null
       xdotool key "$key"
       wait_for_new_window "$key"
@@ -182,6 +183,13 @@ case "$case_name" in
     settle
     shoot tabbed
     [[ $(pixels_changed scrambled tabbed) -eq 0 ]] || fail "Tab, Tab, space did not press Scramble"
+    stop
+    start
+    xdotool windowactivate --sync "$panel" 2>/dev/null
+    xdotool key Tab Tab Return
+    settle
+    shoot tabbed-return
+    [[ $(pixels_changed scrambled tabbed-return) -eq 0 ]] || fail "Tab, Tab, Return did not press Scramble"
     stop
     ;;
 
@@ -297,6 +305,126 @@ case "$case_name" in
     shoot after-turn
     # The turn went on after the dialog, so it was under way during the save.
     [[ $(pixels_changed start after-turn) -gt 1000 ]] || fail "the click on face 7 did not turn it"
+    stop
+    ;;
+
+  dialogs)  # each dialog reopens with its own last choice, under the platform's titles
+    solved_file >"$files/a0.zto"  # first in the folder: what Return took before
+    start
+    press scramble
+    settle
+    save_as "$files/b.zto"
+    press scramble
+    settle
+    shoot scrambled-again
+    press save
+    wait_for_new_window "Save"
+    [[ $(xdotool getwindowname "$dialog") == "Save As" ]] ||
+      fail "the save dialog is titled '$(xdotool getwindowname "$dialog")'"
+    import -window "$dialog" "$out/save-dialog.png"
+    xdotool key Return
+    wait_for_dialog_gone "Return in the reopened Save dialog"
+    [[ $(ls -A "$files" | tr '\n' ' ') == "a0.zto b.zto " ]] || fail "files: $(ls -A "$files")"
+    load_from "$files/b.zto"
+    settle
+    shoot loaded
+    [[ $(pixels_changed scrambled-again loaded) -eq 0 ]] || fail "Return in the Save dialog did not save b.zto again"
+    press scramble
+    settle
+    press load
+    wait_for_new_window "Load"
+    [[ $(xdotool getwindowname "$dialog") == Open ]] ||
+      fail "the open dialog is titled '$(xdotool getwindowname "$dialog")'"
+    import -window "$dialog" "$out/open-dialog.png"
+    xdotool key Return
+    wait_for_dialog_gone "Return in the reopened Open dialog"
+    settle
+    shoot loaded-again
+    [[ $(pixels_changed loaded loaded-again) -eq 0 ]] || fail "Return in the reopened Open dialog did not load b.zto"
+    stop
+    ;;
+
+  window_manager)  # the panel is a utility window of the rendering window, never lost
+    start
+    [[ $(xprop -id "$panel" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$render")" ]] ||
+      fail "the panel is not transient for the rendering window: $(xprop -id "$panel" WM_TRANSIENT_FOR)"
+    xprop -id "$panel" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY ||
+      fail "the panel is not a utility window: $(xprop -id "$panel" _NET_WM_WINDOW_TYPE)"
+    xprop -id "$panel" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+      fail "the panel is in the task bar: $(xprop -id "$panel" _NET_WM_STATE)"
+    viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+    await_panel() {
+      for _ in $(seq 50); do viewable "$panel" && { sleep 0.5; return 0; }; sleep 0.1; done
+      fail "the panel did not come back $1"
+    }
+    xdotool windowminimize --sync "$panel" 2>/dev/null
+    sleep 0.5
+    xdotool windowactivate --sync "$render" 2>/dev/null
+    await_panel "when the rendering window was activated"
+    xdotool windowminimize --sync "$render" 2>/dev/null
+    sleep 0.5
+    viewable "$render" && fail "the rendering window did not minimise"
+    xdotool windowactivate --sync "$render" 2>/dev/null
+    await_panel "when the rendering window was restored"
+    # As small as the window manager allows, not 100 x 100.
+    xdotool windowsize --sync "$render" 40 30 2>/dev/null
+    sleep 0.5
+    [[ $(width_of "$render") -lt 100 && $(height_of "$render") -lt 100 ]] ||
+      fail "the rendering window stays $(width_of "$render")x$(height_of "$render")"
+    stop
+    ;;
+
+  focus_after_dialog)  # the focus goes back to the window the window manager activated
+    start
+    xdotool mousemove --window "$render" 10 590 click 1
+    sleep 0.3
+    xdotool windowactivate --sync "$panel" 2>/dev/null
+    sleep 0.3
+    xdotool key alt+l
+    wait_for_new_window "Alt+L"
+    xdotool key Escape
+    wait_for_dialog_gone "Escape"
+    sleep 0.5
+    [[ $(xdotool getactivewindow) == "$panel" ]] ||
+      fail "after the dialog the active window is $(xdotool getactivewindow), not the panel $panel"
+    stop
+    ;;
+
+  hostile_paths)  # a FIFO and a path too long for the dialog, typed into the dialogs
+    mkfifo "$files/pipe.zto"
+    start
+    press scramble
+    settle
+    shoot scrambled
+    for chosen_by in load_from save_as; do
+      "$chosen_by" "$files/pipe.zto"
+      wait_for_new_window "$chosen_by a FIFO"
+      import -window "$dialog" "$out/fifo-$chosen_by.png"
+      xdotool key Return
+      wait_for_dialog_gone "Return on the error box"
+    done
+    [[ -p "$files/pipe.zto" ]] || fail "the FIFO is no longer one"
+    settle
+    shoot after-fifo
+    [[ $(pixels_changed scrambled after-fifo) -eq 0 ]] || fail "the FIFO changed the position"
+    # 2,100 bytes, below folders that exist: longer than the dialog takes.
+    long="$files"
+    while [[ ${#long} -lt 2100 ]]; do long="$long/$(printf 'd%.0s' $(seq 200))"; done
+    mkdir -p "$long"
+    long="$long/x.zto"
+    cp "$out/solved.bin" "$long"
+    type_delay=2 load_from "$long"
+    wait_for_new_window "loading a path of ${#long} bytes"
+    import -window "$dialog" "$out/long-path-box.png"
+    xdotool key Return
+    wait_for_dialog_gone "Return on the error box"
+    press load  # opens again, without the long name
+    wait_for_new_window "Load after the long path"
+    xdotool key Escape
+    wait_for_dialog_gone "Escape"
+    settle
+    shoot after-long-path
+    [[ $(pixels_changed scrambled after-long-path) -eq 0 ]] || fail "the long path changed the position"
     stop
     ;;
 

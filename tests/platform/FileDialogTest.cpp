@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include "platform/Win32.h"
 #include "platform/StartUp.h"
 #include "tests/support/HelperProcess.h"
@@ -26,7 +28,7 @@ constexpr DWORD ZantoEntry = 1, AllFilesEntry = 2;
 class DialogDriver {
  public:
   explicit DialogDriver(const std::string& keys)
-      : Helper("xdotool search --sync --onlyvisible --name '^layer_dialog_tests$' >/dev/null; "
+      : Helper("xdotool search --sync --onlyvisible --name '^(Open|Save As)$' >/dev/null; "
                "sleep 0.6; " + keys) {}
 
  private:
@@ -49,7 +51,7 @@ class FileDialogTest : public ::testing::Test {
   void SetUp() override {
     Folder = "/tmp/vozdialog" + std::to_string(getpid());
     ASSERT_EQ(std::system(("rm -rf " + Folder + " && mkdir " + Folder).c_str()), 0);
-    File.assign(512, '\0');
+    File.assign(4096, '\0');
     Request = OPENFILENAMEA{};
     Request.lStructSize = sizeof Request;
     Request.lpstrFilter = PositionFilter;
@@ -129,6 +131,124 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsAnError) {
   Request.nMaxFile = 8;
   EXPECT_FALSE(Run(true, TypePath(Folder + "/long-name.zto")));
   EXPECT_EQ(CommDlgExtendedError(), 0x3003u);  // FNERR_BUFFERTOOSMALL
+}
+
+// What the GTK chooser shows, read through GTK inside the dialog's own loop
+// (a timeout of the main loop that the dialog runs), which then cancels it.
+struct ShownChooser {
+  std::string Title, Filter, File;
+  std::vector<std::string> Filters;
+};
+
+class GtkInspector {
+ public:
+  GtkInspector() {
+    void* gtk = dlopen("libgtk-x11-2.0.so.0", RTLD_NOW);
+    if (!gtk) return;
+    Bind(gtk, "g_timeout_add", TimeoutAdd);
+    Bind(gtk, "gtk_window_list_toplevels", Toplevels);
+    Bind(gtk, "gtk_window_get_title", TitleOf);
+    Bind(gtk, "gtk_file_chooser_get_type", ChooserType);
+    Bind(gtk, "g_type_check_instance_is_a", IsA);
+    Bind(gtk, "gtk_file_chooser_list_filters", FiltersOf);
+    Bind(gtk, "gtk_file_chooser_get_filter", FilterOf);
+    Bind(gtk, "gtk_file_filter_get_name", FilterName);
+    Bind(gtk, "gtk_file_chooser_get_filename", FileOf);
+    Bind(gtk, "gtk_dialog_response", Respond);
+    TimeoutAdd(200, Look, this);
+  }
+  bool Ready() const { return TimeoutAdd != nullptr && Respond != nullptr; }
+  ShownChooser Shown;
+
+ private:
+  struct List {
+    void* Data;
+    List* Next;
+  };
+  template <class T>
+  static void Bind(void* library, const char* name, T& call) {
+    call = reinterpret_cast<T>(dlsym(library, name));
+  }
+  // Waits for the chooser and for its folder to load (the open chooser
+  // selects the file then), reads it and cancels it.
+  static int Look(void* data) {
+    auto* self = static_cast<GtkInspector*>(data);
+    for (List* window = self->Toplevels(); window; window = window->Next) {
+      void* chooser = window->Data;
+      if (!self->IsA(chooser, self->ChooserType())) continue;
+      char* file = self->FileOf(chooser);
+      if (!file && ++self->Waits < 25) return 1;
+      self->Shown.Title = self->TitleOf(chooser) ? self->TitleOf(chooser) : "";
+      self->Shown.File = file ? file : "";
+      for (List* filter = self->FiltersOf(chooser); filter; filter = filter->Next)
+        self->Shown.Filters.push_back(self->FilterName(filter->Data));
+      if (self->FilterOf(chooser)) self->Shown.Filter = self->FilterName(self->FilterOf(chooser));
+      self->Respond(chooser, -6);  // Cancel
+      return 0;
+    }
+    return 1;
+  }
+  unsigned (*TimeoutAdd)(unsigned, int (*)(void*), void*) = nullptr;
+  List* (*Toplevels)() = nullptr;
+  const char* (*TitleOf)(void*) = nullptr;
+  unsigned long (*ChooserType)() = nullptr;
+  int (*IsA)(void*, unsigned long) = nullptr;
+  List* (*FiltersOf)(void*) = nullptr;
+  void* (*FilterOf)(void*) = nullptr;
+  const char* (*FilterName)(void*) = nullptr;
+  char* (*FileOf)(void*) = nullptr;
+  void (*Respond)(void*, int) = nullptr;
+  int Waits = 0;
+};
+
+// Each dialog opens in the folder of the name it is given, with that name
+// filled in (the open dialog has the file selected), under the platform's
+// title, with the filter entries by their own names.
+TEST_F(FileDialogTest, OpensWithTheGivenNameUnderThePlatformTitleAndTheFilterNames) {
+  std::ofstream(Folder + "/a0.zto") << "first in the folder";
+  std::ofstream(Folder + "/b.zto") << "chosen last";
+  const std::string chosen = Folder + "/b.zto";
+  for (bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "save" : "open");
+    chosen.copy(File.data(), chosen.size());
+    Request.nFilterIndex = saving ? AllFilesEntry : ZantoEntry;
+    GtkInspector inspector;
+    ASSERT_TRUE(inspector.Ready());
+    EXPECT_FALSE(saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request));
+    EXPECT_EQ(inspector.Shown.Title, saving ? "Save As" : "Open");
+    EXPECT_EQ(inspector.Shown.Filters, (std::vector<std::string>{"Zanto files", "All files"}));
+    EXPECT_EQ(inspector.Shown.Filter, saving ? "All files" : "Zanto files");
+    EXPECT_EQ(inspector.Shown.File, chosen);
+  }
+}
+
+// Return alone takes the name the open dialog was given.
+TEST_F(FileDialogTest, ReturnTakesTheGivenNameAgain) {
+  std::ofstream(Folder + "/a0.zto") << "first in the folder";
+  std::ofstream(Folder + "/b.zto") << "chosen last";
+  const std::string chosen = Folder + "/b.zto";
+  chosen.copy(File.data(), chosen.size());
+  Request.nFilterIndex = ZantoEntry;
+  ASSERT_TRUE(Run(false, std::string("xdotool key Return; sleep 3; ") + KeepCancelling));
+  EXPECT_EQ(std::string(File.data()), chosen);
+}
+
+// FLTK's chooser overran its buffers with a path of 2,048 bytes or more: such
+// a name is never given to a chooser, and one chosen is refused.
+TEST_F(FileDialogTest, APathLongerThanTheChoosersTakeIsNeverGivenToThem) {
+  std::string deep = Folder;
+  while (deep.size() < 2100) deep += "/" + std::string(200, 'd');
+  ASSERT_EQ(std::system(("mkdir -p " + deep).c_str()), 0);
+  const std::string longName = deep + "/x.zto";
+  longName.copy(File.data(), longName.size());
+  EXPECT_FALSE(Run(false, KeepCancelling)) << "the dialog opens, without the name";
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  File.assign(File.size(), '\0');
+  std::string typed = TypePath(longName);
+  typed.replace(typed.find("--delay 10"), 10, "--delay 1");
+  EXPECT_FALSE(Run(false, typed));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_INVALIDFILENAME));
+  EXPECT_EQ(std::string(File.data()), "");
 }
 
 TEST_F(FileDialogTest, AWrongStructureSizeIsRefusedAtOnce) {

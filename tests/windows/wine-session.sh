@@ -187,6 +187,23 @@ done
 [[ $(pixels_changed scrambled loaded) -eq 0 ]] || fail "loading did not restore the saved position (loaded.png)"
 echo "loaded through the dialog: $(elapsed)"
 
+# The Open dialog reopens in the folder of the file chosen last, with its
+# name filled in: Return alone loads it again.
+click_centre_and_shoot 1 loaded-turned
+[[ $(pixels_changed loaded loaded-turned) -gt 1000 ]] || fail "a left click did not turn a face (loaded-turned.png)"
+press_panel_button $LoadButtonTop
+dialog=$(wait_for_new_window '^Open$') || fail "no \"Open\" dialog the second time"
+press_return_in "$dialog"
+wait_until_hidden "$dialog" || fail "the reopened \"Open\" dialog stayed open"
+for _ in $(seq 50); do
+  shoot loaded-again
+  [[ $(pixels_changed scrambled loaded-again) -eq 0 ]] && break
+  sleep 0.1
+done
+[[ $(pixels_changed scrambled loaded-again) -eq 0 ]] ||
+  fail "Return in the reopened Open dialog did not load the file chosen last (loaded-again.png)"
+echo "the Open dialog reopened with the file chosen last: $(elapsed)"
+
 # A file that is not there: the error shows in a box captioned with the
 # program's name, and the position stays as it was.
 run_file_dialog $LoadButtonTop "Open" "$out/missing.zto"
@@ -197,6 +214,35 @@ wait_until_hidden "$box" || fail "the error box stayed open"
 shoot after-error
 [[ $(pixels_changed loaded after-error) -eq 0 ]] || fail "a failed load changed the position (after-error.png)"
 echo "a missing file showed its error box: $(elapsed)"
+
+# The panel's keyboard, as on Linux: a click on the panel between its
+# buttons activates it with the focus on the button last clicked (Load
+# Position), Return and Space press the focused button, Tab moves the focus
+# in tab order, and an access letter presses its button with or without Alt.
+key_opens_dialog() {
+  local dialog
+  xdotool key "$1"
+  dialog=$(wait_for_new_window "^$2\$") || fail "$1 on the panel opened no \"$2\" dialog"
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Escape
+  wait_until_hidden "$dialog" || fail "Escape did not close the \"$2\" dialog"
+}
+press_panel_button 24
+sleep 0.3
+key_opens_dialog Return Open
+xdotool key Tab Tab Return
+sleep 0.5
+shoot key-return
+[[ $(pixels_changed after-error key-return) -gt 10000 ]] ||
+  fail "Tab, Tab, Return on the panel did not press Scramble (key-return.png)"
+xdotool key space
+sleep 0.5
+shoot key-space
+[[ $(pixels_changed key-return key-space) -gt 10000 ]] ||
+  fail "Space on the panel did not press the focused Scramble (key-space.png)"
+key_opens_dialog l Open
+key_opens_dialog alt+s "Save As"
+echo "the panel's keyboard works: $(elapsed)"
 
 # A view drag that leaves the window ends where the button is released: the
 # press captured the mouse, so the release outside reaches the window, and

@@ -1,0 +1,240 @@
+// The file choosers behind the layer's common dialogs: GTK 2's, loaded when
+// the first dialog opens, and FLTK's own where GTK is not installed.
+//
+// Provides: LayerRunGtkChooser, LayerRunToolkitChooser. Both open in the
+// folder they are given with the name filled in (GTK's open chooser selects
+// the file, so that Return takes it), show the filters by their own names,
+// and keep the layer's windows drawing while they run. Does not provide:
+// multiple selection, folders as results, or previews.
+#include "platform/fltk/Layer.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/x.H>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+
+#include <cctype>
+
+namespace {
+
+// GTK 2 through its C interface, loaded when the first dialog opens.
+using GtkWidget = void;
+using GtkFilter = void;
+using Callback = void (*)();
+constexpr int ActionOpen = 0, ActionSave = 1;
+constexpr int ResponseNone = -1, ResponseAccept = -3, ResponseCancel = -6;
+
+struct GtkCalls {
+  void (*disable_setlocale)();
+  int (*init_check)(int*, char***);
+  GtkWidget* (*dialog_new)(const char*, void*, int, const char*, ...);
+  void (*set_default_response)(GtkWidget*, int);
+  int (*set_current_folder)(GtkWidget*, const char*);
+  int (*set_filename)(GtkWidget*, const char*);
+  void (*set_current_name)(GtkWidget*, const char*);
+  void (*set_overwrite_confirmation)(GtkWidget*, int);
+  GtkFilter* (*filter_new)();
+  void (*filter_set_name)(GtkFilter*, const char*);
+  void (*filter_add_pattern)(GtkFilter*, const char*);
+  void (*add_filter)(GtkWidget*, GtkFilter*);
+  void (*set_filter)(GtkWidget*, GtkFilter*);
+  GtkFilter* (*get_filter)(GtkWidget*);
+  char* (*get_filename)(GtkWidget*);
+  void (*realize)(GtkWidget*);
+  void* (*get_window)(GtkWidget*);
+  XID (*window_xid)(void*);
+  void (*show)(GtkWidget*);
+  void (*destroy)(GtkWidget*);
+  unsigned long (*connect)(void*, const char*, Callback, void*, void*, int);
+  int (*always_true)();
+  int (*events_pending)();
+  int (*main_iteration)();
+  void (*free)(void*);
+};
+
+template <class T>
+bool Bind(void* library, const char* name, T& call) {
+  call = reinterpret_cast<T>(dlsym(library, name));
+  return call != nullptr;
+}
+
+bool BindAll(void* library, GtkCalls& gtk) {
+  return Bind(library, "gtk_disable_setlocale", gtk.disable_setlocale) &&
+         Bind(library, "gtk_init_check", gtk.init_check) &&
+         Bind(library, "gtk_file_chooser_dialog_new", gtk.dialog_new) &&
+         Bind(library, "gtk_dialog_set_default_response", gtk.set_default_response) &&
+         Bind(library, "gtk_file_chooser_set_current_folder", gtk.set_current_folder) &&
+         Bind(library, "gtk_file_chooser_set_filename", gtk.set_filename) &&
+         Bind(library, "gtk_file_chooser_set_current_name", gtk.set_current_name) &&
+         Bind(library, "gtk_file_chooser_set_do_overwrite_confirmation",
+              gtk.set_overwrite_confirmation) &&
+         Bind(library, "gtk_file_filter_new", gtk.filter_new) &&
+         Bind(library, "gtk_file_filter_set_name", gtk.filter_set_name) &&
+         Bind(library, "gtk_file_filter_add_pattern", gtk.filter_add_pattern) &&
+         Bind(library, "gtk_file_chooser_add_filter", gtk.add_filter) &&
+         Bind(library, "gtk_file_chooser_set_filter", gtk.set_filter) &&
+         Bind(library, "gtk_file_chooser_get_filter", gtk.get_filter) &&
+         Bind(library, "gtk_file_chooser_get_filename", gtk.get_filename) &&
+         Bind(library, "gtk_widget_realize", gtk.realize) &&
+         Bind(library, "gtk_widget_get_window", gtk.get_window) &&
+         Bind(library, "gdk_x11_drawable_get_xid", gtk.window_xid) &&
+         Bind(library, "gtk_widget_show", gtk.show) &&
+         Bind(library, "gtk_widget_destroy", gtk.destroy) &&
+         Bind(library, "g_signal_connect_data", gtk.connect) &&
+         Bind(library, "gtk_true", gtk.always_true) &&
+         Bind(library, "gtk_events_pending", gtk.events_pending) &&
+         Bind(library, "gtk_main_iteration", gtk.main_iteration) &&
+         Bind(library, "g_free", gtk.free);
+}
+
+// Loads and starts GTK once; null where it is not installed or cannot open
+// the display. Starting GTK sets its own X error handler, which the layer
+// takes back at once.
+const GtkCalls* Gtk() {
+  static GtkCalls gtk;
+  static int state = 0;  // 0 not tried, 1 ready, -1 unavailable
+  if (state == 0) {
+    void* library = dlopen("libgtk-x11-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    state = -1;
+    if (library && BindAll(library, gtk)) {
+      gtk.disable_setlocale();  // the program keeps its own locale
+      int argc = 0;
+      if (gtk.init_check(&argc, nullptr)) state = 1;
+      LayerReclaimErrorHandler();
+    }
+  }
+  return state == 1 ? &gtk : nullptr;
+}
+
+// GTK's patterns match case by case; the platform's match any case.
+std::string AnyCase(const std::string& pattern) {
+  if (pattern == "*.*") return "*";
+  std::string converted;
+  for (char c : pattern) {
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      converted += std::string("[") + static_cast<char>(std::tolower(c)) +
+                   static_cast<char>(std::toupper(c)) + "]";
+    else
+      converted += c;
+  }
+  return converted;
+}
+
+std::vector<GtkFilter*> AddFilters(const GtkCalls& gtk, GtkWidget* dialog,
+                                   const LayerChooserRequest& request) {
+  std::vector<GtkFilter*> filters;
+  for (const LayerFileFilter& entry : request.filters) {
+    GtkFilter* filter = gtk.filter_new();
+    gtk.filter_set_name(filter, entry.name.c_str());
+    for (const std::string& pattern : entry.patterns)
+      gtk.filter_add_pattern(filter, AnyCase(pattern).c_str());
+    gtk.add_filter(dialog, filter);
+    filters.push_back(filter);
+  }
+  if (request.selectedFilter < filters.size())
+    gtk.set_filter(dialog, filters[request.selectedFilter]);
+  return filters;
+}
+
+void Preset(const GtkCalls& gtk, GtkWidget* dialog, const LayerChooserRequest& request) {
+  const std::string& folder = request.folder;
+  gtk.set_current_folder(dialog, folder.c_str());
+  if (request.name.empty()) return;
+  if (request.saving)
+    gtk.set_current_name(dialog, request.name.c_str());
+  else  // selects the file, so that Return takes it
+    gtk.set_filename(dialog, (folder + "/" + request.name).c_str());
+}
+
+void KeepResponse(void*, int response, void* data) { *static_cast<int*>(data) = response; }
+
+GtkWidget* NewDialog(const GtkCalls& gtk, const LayerChooserRequest& request) {
+  GtkWidget* dialog = gtk.dialog_new(
+      request.title.c_str(), nullptr, request.saving ? ActionSave : ActionOpen, "gtk-cancel",
+      ResponseCancel, request.saving ? "gtk-save" : "gtk-open", ResponseAccept, nullptr);
+  if (!dialog) return nullptr;
+  gtk.set_default_response(dialog, ResponseAccept);
+  if (request.saving) gtk.set_overwrite_confirmation(dialog, request.confirmOverwrite);
+  // The window manager's close answers the dialog as Cancel does, and the
+  // dialog stays for the destroy below.
+  gtk.connect(dialog, "delete-event", reinterpret_cast<Callback>(gtk.always_true), nullptr,
+              nullptr, 0);
+  return dialog;
+}
+
+void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, Window owner) {
+  gtk.realize(dialog);
+  if (owner) {
+    XSetTransientForHint(fl_display, gtk.window_xid(gtk.get_window(dialog)), owner);
+    XFlush(fl_display);
+  }
+  gtk.show(dialog);
+}
+
+int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
+  int response = ResponseNone;
+  gtk.connect(dialog, "response", reinterpret_cast<Callback>(KeepResponse), &response, nullptr,
+              0);
+  while (response == ResponseNone) {
+    while (gtk.events_pending() && response == ResponseNone) gtk.main_iteration();
+    Fl::wait(0.01);  // the layer's own windows: exposes, the window manager
+  }
+  return response;
+}
+
+}  // namespace
+
+LayerChooserOutcome LayerRunGtkChooser(const LayerChooserRequest& request, std::string& chosen,
+                                       size_t& chosenFilter) {
+  const GtkCalls* gtk = Gtk();
+  if (!gtk) return LayerChooserOutcome::Unavailable;
+  GtkWidget* dialog = NewDialog(*gtk, request);
+  if (!dialog) return LayerChooserOutcome::Unavailable;
+  const std::vector<GtkFilter*> filters = AddFilters(*gtk, dialog, request);
+  Preset(*gtk, dialog, request);
+  ShowOver(*gtk, dialog, request.owner);
+  LayerChooserOutcome outcome = LayerChooserOutcome::Cancelled;
+  if (RunModal(*gtk, dialog) == ResponseAccept) {
+    if (char* path = gtk->get_filename(dialog)) {
+      chosen = path;
+      gtk->free(path);
+      outcome = LayerChooserOutcome::Chosen;
+    }
+    chosenFilter = request.selectedFilter;
+    for (size_t i = 0; i < filters.size(); ++i)
+      if (filters[i] == gtk->get_filter(dialog)) chosenFilter = i;
+  }
+  gtk->destroy(dialog);
+  while (gtk->events_pending()) gtk->main_iteration();  // the dialog leaves the screen
+  return outcome;
+}
+
+namespace {
+// FLTK's form of a filter entry: "Name (pattern)" or "Name ({a,b})".
+std::string ToolkitFilterEntry(const LayerFileFilter& entry) {
+  std::string joined;
+  for (const std::string& pattern : entry.patterns)
+    joined += (joined.empty() ? "" : ",") + (pattern == "*.*" ? std::string("*") : pattern);
+  if (entry.patterns.size() > 1) joined = "{" + joined + "}";
+  return entry.name + " (" + joined + ")";
+}
+}  // namespace
+
+LayerChooserOutcome LayerRunToolkitChooser(const LayerChooserRequest& request,
+                                           std::string& chosen, size_t& chosenFilter) {
+  std::string filters;
+  for (const LayerFileFilter& entry : request.filters)
+    filters += (filters.empty() ? "" : "\t") + ToolkitFilterEntry(entry);
+  Fl_File_Chooser chooser(request.folder.c_str(), filters.c_str(),
+                          request.saving ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE,
+                          request.title.c_str());
+  chooser.filter_value(static_cast<int>(request.selectedFilter));
+  if (!request.name.empty()) chooser.value((request.folder + "/" + request.name).c_str());
+  chooser.show();
+  while (chooser.shown()) Fl::wait();
+  if (chooser.value() == nullptr) return LayerChooserOutcome::Cancelled;
+  chosen = chooser.value();
+  chosenFilter = static_cast<size_t>(chooser.filter_value());
+  return LayerChooserOutcome::Chosen;
+}
