@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 
 #include <cctype>
+#include <cstdint>
 
 namespace {
 
@@ -44,6 +45,7 @@ struct GtkCalls {
   void (*realize)(GtkWidget*);
   void* (*get_window)(GtkWidget*);
   XID (*window_xid)(void*);
+  void (*set_user_time)(void*, uint32_t);
   void (*show)(GtkWidget*);
   void (*destroy)(GtkWidget*);
   unsigned long (*connect)(void*, const char*, Callback, void*, void*, int);
@@ -79,6 +81,7 @@ bool BindAll(void* library, GtkCalls& gtk) {
          Bind(library, "gtk_widget_realize", gtk.realize) &&
          Bind(library, "gtk_widget_get_window", gtk.get_window) &&
          Bind(library, "gdk_x11_drawable_get_xid", gtk.window_xid) &&
+         Bind(library, "gdk_x11_window_set_user_time", gtk.set_user_time) &&
          Bind(library, "gtk_widget_show", gtk.show) &&
          Bind(library, "gtk_widget_destroy", gtk.destroy) &&
          Bind(library, "g_signal_connect_data", gtk.connect) &&
@@ -163,10 +166,16 @@ GtkWidget* NewDialog(const GtkCalls& gtk, const LayerChooserRequest& request) {
   return dialog;
 }
 
+// The chooser comes up over its owner with the keyboard: it carries the time
+// of the user's press or key that opened it (when there was one; time 0
+// would ask for no focus), so that a window manager that prevents focus
+// stealing gives it the focus as it maps it.
 void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, Window owner) {
   gtk.realize(dialog);
+  void* window = gtk.get_window(dialog);
+  if (fl_event_time != 0) gtk.set_user_time(window, static_cast<uint32_t>(fl_event_time));
   if (owner) {
-    XSetTransientForHint(fl_display, gtk.window_xid(gtk.get_window(dialog)), owner);
+    XSetTransientForHint(fl_display, gtk.window_xid(window), owner);
     XFlush(fl_display);
   }
   gtk.show(dialog);
