@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/fileio/FileIO.h"
+
 TApplication Application;
 
 namespace {
