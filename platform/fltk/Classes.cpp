@@ -1,31 +1,22 @@
-// Window classes and module handles.
+// Window classes, cursors and icons.
 //
-// Provides: GetModuleHandleA, GetModuleFileNameA (the program's own file,
-// as /proc/self/exe names it), LoadCursorA, LoadIconA (the program's own
-// icon, resource 1 of the module), RegisterClassA, UnregisterClassA, and the
-// class table the window file reads (LayerFindClass). The predefined class
-// "BUTTON" is always there. Does not provide: modules other than the
-// program, class or window extra bytes, menus, system icons, or cursors
-// other than the default arrow; class names compare without regard to case,
-// as Win32 compares them.
+// Provides: LoadCursorA, LoadIconA (the program's own icon, resource 1 of
+// the module), RegisterClassA, UnregisterClassA, and the class table the
+// window file reads (LayerFindClass). The predefined class "BUTTON" is
+// always there. Does not provide: class or window extra bytes, menus, system
+// icons, or cursors other than the default arrow; class names compare
+// without regard to case, as Win32 compares them.
 #include "platform/fltk/Layer.h"
 
 #include <FL/Fl_PNG_Image.H>
 #include <strings.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <climits>
-#include <cstring>
 
 #include <list>
 #include <memory>
 
-struct LayerModule {};
 struct LayerCursor {};
 
 namespace {
-LayerModule TheModule;
 LayerCursor Arrow;
 
 std::list<LayerClass> RegisteredClasses;  // stable addresses
@@ -38,20 +29,6 @@ LayerClass* FindRegistered(LPCSTR name) {
 }
 }  // namespace
 
-HMODULE GetModuleHandleA(LPCSTR moduleName) { return moduleName ? nullptr : &TheModule; }
-
-// As on Win32, a name longer than the buffer is cut to fit, with its end
-// marked, and the result is the buffer's size.
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if ((module && module != &TheModule) || !fileName || size == 0 || length <= 0) return 0;
-  const DWORD copied = std::min(static_cast<DWORD>(length), size - 1);
-  std::memcpy(fileName, path, copied);
-  fileName[copied] = '\0';
-  return static_cast<DWORD>(length) < size ? copied : size;
-}
-
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
   return !instance && cursorName == IDC_ARROW ? &Arrow : nullptr;
 }
@@ -61,7 +38,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
 HICON LoadIconA(HINSTANCE instance, LPCSTR iconName) {
   static std::vector<std::unique_ptr<Fl_PNG_Image>> pictures;
   static LayerIcon programIcon;
-  if (instance != &TheModule || iconName != MAKEINTRESOURCEA(1)) return nullptr;
+  if (instance != GetModuleHandleA(nullptr) || iconName != MAKEINTRESOURCEA(1)) return nullptr;
   if (pictures.empty()) {
     for (int i = 0; i < LayerProgramIconImageCount; ++i) {
       const LayerIconImage& image = LayerProgramIconImages[i];

@@ -71,7 +71,6 @@ bool LayerDisplayAvailable() {
     if (display) {
       fl_open_display(display);
       Fl_Window::default_xclass(ProgramInstanceName());
-      LayerWatchFocus();
     }
   }
   return State == DisplayState::Open;

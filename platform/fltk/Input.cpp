@@ -116,7 +116,11 @@ int ReportFocusLoss(void* event, void*) {
 
 }  // namespace
 
-void LayerWatchFocus() { Fl::add_system_handler(ReportFocusLoss, nullptr); }
+void LayerWatchFocus() {
+  static bool watching = false;
+  if (!watching) Fl::add_system_handler(ReportFocusLoss, nullptr);
+  watching = true;
+}
 
 void LayerActivateOnPress(HWND window) {
   LayerWindow* record = LayerFindWindow(window);

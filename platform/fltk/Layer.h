@@ -7,8 +7,9 @@
 // Buttons.cpp. The toolkit side turns FLTK and X into what the core asks
 // for and hands events up as messages: Display.cpp, ToolkitWindows.cpp,
 // Input.cpp, the FLTK button of Buttons.cpp, WindowManager.cpp and
-// Presentation.cpp. WindowTable.cpp, the record of live windows, sits under
-// both and calls no other file. Faults.cpp holds the test hooks.
+// Presentation.cpp. Under both sit WindowTable.cpp, the record of live
+// windows, and Module.cpp, the program's module, which call no other file.
+// Faults.cpp holds the test hooks.
 //
 // Most files speak only FLTK; these speak Xlib (or GLX) directly as well:
 // Display.cpp (opening the display, the error handler, map state),
@@ -234,10 +235,11 @@ void LayerNoteActivation(HWND window);
 // press (the window itself or one of its buttons).
 void LayerActivateOnPress(HWND window);
 
-// From the opening of the display on, the toolkit side watches the X input
-// focus: a top-level window whose focus goes to another window (not one of
-// its own, and not for a keyboard grab) is reported with LayerFocusLeft,
-// which ends a mouse capture held by it or its children.
+// From the first top-level window on (LayerNewTopLevel asks for it; asking
+// again changes nothing), the toolkit side watches the X input focus: a
+// top-level window whose focus goes to another window (not one of its own,
+// and not for a keyboard grab) is reported with LayerFocusLeft, which ends a
+// mouse capture held by it or its children.
 void LayerWatchFocus();
 void LayerFocusLeft(HWND topLevel);
 

@@ -120,6 +120,7 @@ void LayerGlWindow::flush() {
 
 Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
                             const char* title) {
+  LayerWatchFocus();
   if (gl) return new LayerGlWindow(owner, placed, x, y, w, h, title);
   return new LayerFrameWindow(owner, placed, x, y, w, h, title);
 }
