@@ -6,16 +6,18 @@
 // MessageBox.cpp, FileDialogs.cpp, Wgl.cpp and the button procedure of
 // Buttons.cpp. The toolkit side turns FLTK and X into what the core asks
 // for and hands events up as messages: Display.cpp, ToolkitWindows.cpp,
-// Input.cpp, the FLTK button of Buttons.cpp, WindowManager.cpp and
-// Presentation.cpp. Under both sit WindowTable.cpp, the record of live
-// windows, and Module.cpp, the program's module, which call no other file.
+// Input.cpp, the FLTK button of Buttons.cpp, WindowManager.cpp,
+// FileChoosers.cpp and Presentation.cpp. Under both sit WindowTable.cpp,
+// the record of live windows, and Module.cpp, the program's module, which
+// call no other file.
 // Faults.cpp holds the test hooks.
 //
 // Most files speak only FLTK; these speak Xlib (or GLX) directly as well:
 // Display.cpp (opening the display, the error handler, map state),
 // Windows.cpp (server grab, raise, input focus), MessageBox.cpp (input
-// focus), Wgl.cpp and Presentation.cpp (GLX), and WindowManager.cpp
-// (window-manager properties and messages).
+// focus), FileChoosers.cpp (the GTK chooser's transient hint), Wgl.cpp and
+// Presentation.cpp (GLX), and WindowManager.cpp (window-manager properties
+// and messages).
 //
 // Provides: the records behind handles, the window and class tables, the
 // calls between the two halves, and the test hooks. Does not provide: any
