@@ -3,14 +3,15 @@
 // Provides: PeekMessageA (pumps pending toolkit events, then takes the oldest
 // posted message; WM_QUIT comes once the posted messages are gone, as in
 // Win32), TranslateMessage (which makes no character messages),
-// DispatchMessageA, SendMessageA (calls the procedure at once), PostMessageA, PostQuitMessage, DefWindowProcA
-// (WM_CLOSE destroys the window, Alt+F4 becomes WM_CLOSE), and the queue
-// side of Layer.h (LayerPostMessage, LayerForgetMessagesOf), and
-// IsDialogMessageA, which finds nothing to do: the toolkit gives the layer's
-// windows their dialog navigation (Tab, access letters, Space and Return on
-// the focused button) before any message is made. Does not
-// provide: GetMessage or waiting, message filtering by window or range,
-// thread messages other than WM_QUIT, or WM_CHAR.
+// DispatchMessageA, SendMessageA (calls the procedure at once),
+// PostMessageA, PostQuitMessage, DefWindowProcA (WM_CLOSE destroys the
+// window, Alt+F4 becomes WM_CLOSE), the queue side of Layer.h
+// (LayerPostMessage, LayerForgetMessagesOf), and IsDialogMessageA, which
+// finds nothing to do: the toolkit gives the layer's windows their dialog
+// navigation (Tab, access letters, Space and Return on the focused button)
+// before any message is made. Does not provide: GetMessage or waiting,
+// message filtering by window or range, thread messages other than WM_QUIT,
+// or WM_CHAR.
 #include "platform/fltk/Layer.h"
 
 #include <FL/Fl.H>
