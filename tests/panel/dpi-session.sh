@@ -24,10 +24,18 @@ fail() {
 }
 
 # Xvfb resets itself, root properties and all, when its last client leaves:
-# a client that stays keeps the resources between the runs.
-xprop -root -spy RESOURCE_MANAGER >/dev/null 2>&1 &
+# a client that stays keeps the resources between the runs. It prints the
+# property once it is connected, and only then may the first client go.
+spied="$out/resource-spy.txt"
+: >"$spied"
+xprop -root -spy RESOURCE_MANAGER >"$spied" 2>&1 &
 holder=$!
 trap 'kill "$holder" 2>/dev/null' EXIT
+for _ in $(seq 100); do
+  [[ -s "$spied" ]] && break
+  sleep 0.05
+done
+[[ -s "$spied" ]] || fail "the client that keeps the X server's resources did not connect"
 
 # Sets the X resources that a program reads when it opens the display.
 set_resources() {
