@@ -2,16 +2,18 @@
 //
 // Provides: PeekMessageA (pumps pending toolkit events, then takes the oldest
 // posted message; WM_QUIT comes once the posted messages are gone, as in
-// Win32), TranslateMessage (which makes no character messages),
+// Win32), WaitMessage (returns at once while a message is waiting, else once
+// the toolkit has handled the next event, which may have sent messages or
+// posted some), TranslateMessage (which makes no character messages),
 // DispatchMessageA, SendMessageA (calls the procedure at once),
 // PostMessageA, PostQuitMessage, DefWindowProcA (WM_CLOSE destroys the
 // window, Alt+F4 becomes WM_CLOSE), the queue side of Layer.h
 // (LayerPostMessage, LayerForgetMessagesOf), and IsDialogMessageA, which
 // finds nothing to do: the toolkit gives the layer's windows their dialog
 // navigation (Tab, access letters, Space and Return on the focused button)
-// before any message is made. Does not provide: GetMessage or waiting,
-// message filtering by window or range, thread messages other than WM_QUIT,
-// or WM_CHAR.
+// before any message is made. Does not provide: GetMessage, message
+// filtering by window or range, thread messages other than WM_QUIT, or
+// WM_CHAR.
 #include "platform/fltk/Layer.h"
 
 #include <FL/Fl.H>
@@ -60,6 +62,12 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeMessage) {
   if (!QuitPending) return FALSE;
   *msg = Message(nullptr, WM_QUIT, static_cast<WPARAM>(QuitCode), 0);
   if (removeMessage & PM_REMOVE) QuitPending = false;
+  return TRUE;
+}
+
+BOOL WaitMessage() {
+  constexpr double Forever = 1e20;
+  if (Posted.empty() && !QuitPending && LayerDisplayAvailable()) Fl::wait(Forever);
   return TRUE;
 }
 
