@@ -16,6 +16,15 @@ extern HGLRC GLRenderContext;
 // Keys[k] is true from a key-down of virtual key k until its key-up.
 extern bool Keys[256];
 
+// Set by an Escape key-down in the rendering window and never cleared: the
+// loop ends after the next presented frame, however short the press was.
+extern bool EscapePressed;
+
+// The picture may differ from the last presented frame: set by the loop after
+// each message it dispatches and by the window procedure for a new size;
+// cleared when the loop presents a frame.
+extern bool PictureChanged;
+
 // The last mouse position of a press or a drag movement; Dragging, the
 // drag itself, is shared with the pick (render/Render.h).
 extern int32_t MouseX;

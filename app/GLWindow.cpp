@@ -17,9 +17,14 @@ HWND GLWindowHandle = nullptr;
 HDC GLDeviceContext = nullptr;
 HGLRC GLRenderContext = nullptr;
 bool Keys[256] = {};
+bool EscapePressed = false;
+bool PictureChanged = false;
 
 namespace {
 const char* const ClassName = "OpenGL";
+// Between the end of CreateGLWindow and KillGLWindow the context is current
+// and set up, so the window can be painted.
+bool ReadyToPaint = false;
 const char* const WindowTitle = "Vozididudira";
 constexpr BYTE DepthBits = 16;
 
@@ -77,6 +82,28 @@ void OnSize(LPARAM lParam) {
   int width = LOWORD(lParam), height = HIWORD(lParam);
   PickClientHeight = height;
   ResizeGL(width, height);
+  PictureChanged = true;
+}
+
+// An expose, also while a message box or a file dialog runs its own loop,
+// repaints the picture as it stands. The spin and a running turn advance
+// only in the frame loop, so both are held for this drawing.
+void RepaintPicture() {
+  if (!ReadyToPaint) return;
+  const float spin = SpinStep;
+  const int32_t turn = TurnDegreesLeft;
+  SpinStep = 0.0f;
+  TurnDegreesLeft = 0;
+  DrawScene();
+  SpinStep = spin;
+  TurnDegreesLeft = turn;
+  SwapBuffers(GLDeviceContext);
+}
+
+void OnKeyDown(WPARAM key) {
+  KeyActions(key);
+  Keys[key & 0xFF] = true;
+  if (key == VK_ESCAPE) EscapePressed = true;
 }
 
 void OnClose() {
@@ -86,6 +113,7 @@ void OnClose() {
 }  // namespace
 
 bool CreateGLWindow(int width, int height, int bits) {
+  EscapePressed = false;
   if (!RegisterWindowClass()) {
     ShowError("Failed to register the window class!");
     return false;
@@ -112,10 +140,12 @@ bool CreateGLWindow(int width, int height, int bits) {
   TrackClientHeight();
   ResizeGL(width, height);
   InitGL();
+  ReadyToPaint = true;
   return true;
 }
 
 void KillGLWindow() {
+  ReadyToPaint = false;
   if (!wglMakeCurrent(GLDeviceContext, nullptr)) ShowError("Release of DC and RC failed!");
   if (!wglDeleteContext(GLRenderContext)) ShowError("Release of rendering context failed!");
   GLRenderContext = nullptr;
@@ -133,10 +163,9 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CREATE: OnCreate(); return 0;
     case WM_SIZE: OnSize(lParam); return 0;
     case WM_CLOSE: OnClose(); return 0;
-    case WM_KEYDOWN:
-      KeyActions(wParam);
-      Keys[wParam & 0xFF] = true;
-      return 0;
+    // Default processing then validates the window, as BeginPaint would.
+    case WM_PAINT: RepaintPicture(); return DefWindowProcA(window, message, wParam, lParam);
+    case WM_KEYDOWN: OnKeyDown(wParam); return 0;
     case WM_KEYUP: Keys[wParam & 0xFF] = false; return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: Press(window, wParam, lParam); return 0;

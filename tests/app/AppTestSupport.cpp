@@ -4,11 +4,17 @@
 #include <FL/x.H>
 
 std::vector<Box> AppTest::Boxes;
+AppTest::Step AppTest::EveryFrame;
+
+#include <X11/extensions/XTest.h>
 
 namespace {
+constexpr UINT KeepFramesComing = 0x0400 + 99;  // goes to default processing
+
 std::vector<AppTest::Step> RunningScript;
 int Frames = 0;
 int EscapeAtFrame = 0;
+bool Ticking = true;
 
 int CaptureBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   AppTest::Boxes.push_back({text ? text : "", caption ? caption : "", type});
@@ -18,8 +24,10 @@ int CaptureBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
 void OnCall(LayerCall call) {
   if (call != LayerCall::SwapBuffers) return;
   size_t step = static_cast<size_t>(Frames++);
+  if (AppTest::EveryFrame) AppTest::EveryFrame();
   if (step < RunningScript.size()) RunningScript[step]();
   if (Frames == EscapeAtFrame) PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+  if (Ticking) PostMessageA(GLWindowHandle, KeepFramesComing, 0, 0);
 }
 }  // namespace
 
@@ -30,6 +38,7 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
+  EveryFrame = nullptr;
   LayerCallSpy = nullptr;
   LayerMessageSpy = nullptr;
   LayerMessageBoxSpy = nullptr;
@@ -46,6 +55,7 @@ int AppTest::RunLoop(const std::vector<Step>& script) {
   RunningScript = script;
   Frames = 0;
   EscapeAtFrame = static_cast<int>(script.size()) + 200;
+  Ticking = true;
   LayerCallSpy = OnCall;
   char noArguments[] = "";
   int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOW);
@@ -54,6 +64,16 @@ int AppTest::RunLoop(const std::vector<Step>& script) {
 }
 
 int AppTest::FramesPresented() { return Frames; }
+
+void AppTest::LetBeStill() { Ticking = false; }
+
+void AppTest::EscapeAfter(int milliseconds) {
+  Display* display = xinput::Connection();
+  KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+  XTestFakeKeyEvent(display, escape, True, static_cast<unsigned long>(milliseconds));
+  XTestFakeKeyEvent(display, escape, False, 0);
+  XFlush(display);  // not XSync, which would wait out the pause
+}
 
 namespace {
 Window NativeOf(HWND window) {

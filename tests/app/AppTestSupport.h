@@ -30,10 +30,22 @@ class AppTest : public ::testing::Test {
 
   // Runs WinMain. Step k of the script runs when frame k + 1 is about to be
   // presented; after the last step the loop goes on until it ends by itself,
-  // or Escape is posted 200 frames later. Returns WinMain's result.
+  // or Escape is posted 200 frames later. The loop presents frames only when
+  // the picture can change, so a message of no meaning is posted at each
+  // frame to keep them coming, until a step calls LetBeStill. Returns
+  // WinMain's result.
   using Step = std::function<void()>;
   static int RunLoop(const std::vector<Step>& script);
   static int FramesPresented();
+
+  // From now on no message is posted to keep the frames coming.
+  static void LetBeStill();
+  // When set, runs at every presented frame, before that frame's step.
+  static Step EveryFrame;
+  // Escape is pressed and released at the keyboard after a pause, which the
+  // X server keeps without the program's help: a step can leave the loop on
+  // its own for that long.
+  static void EscapeAfter(int milliseconds);
 
   // The X windows of the rendering window and of the control panel.
   static Window RenderingWindow();

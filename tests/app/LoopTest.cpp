@@ -1,7 +1,15 @@
 // The frame loop: messages before frames, and the two ways it ends.
 #include "AppTestSupport.h"
 
+#include "mesh/Mesh.h"
 #include "panel/UMain.h"
+#include "render/Render.h"
+
+#include "platform/GL.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 
@@ -62,16 +70,35 @@ TEST_F(LoopTest, WaitingMessagesGoBeforeTheNextFrameAndEscapeEndsAfterOneMoreFra
   EXPECT_EQ(LayerTopLevelWindows().size(), 1u) << "only the control panel is left";
 }
 
-TEST_F(LoopTest, AnEscapeKeyDownAndUpBetweenTwoFramesIsMissed) {
+// However short the press: its key-down and key-up both come before the
+// next frame, posted or typed at the keyboard.
+struct QuickEscape {
+  const char* name;
+  void (*tap)();
+};
+
+class QuickEscapeTest : public LoopTest, public ::testing::WithParamInterface<QuickEscape> {};
+
+TEST_P(QuickEscapeTest, EndsTheLoopAfterTheNextFrame) {
   std::vector<Step> script = Wait(2);
-  script << [] {
-    PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
-    PostMessageA(GLWindowHandle, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-  };
-  script << Wait(5) << PostEscape();
+  script << GetParam().tap << Wait(20);
   EXPECT_EQ(Run(script), 0);
-  EXPECT_EQ(FramesPresented(), 10) << "only the later Escape ended the loop";
+  EXPECT_EQ(FramesPresented(), 4) << "the frame after the tap ended the loop";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, QuickEscapeTest,
+    ::testing::Values(QuickEscape{"Posted",
+                                  [] {
+                                    PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+                                    PostMessageA(GLWindowHandle, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+                                  }},
+                      QuickEscape{"Typed",
+                                  [] {
+                                    xinput::Key(XK_Escape, true);
+                                    xinput::Key(XK_Escape, false);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoopTest, TheCloseRequestEndsTheLoopWithQuitCodeZeroAndLeavesThePanelOpen) {
   std::vector<Step> script = Wait(2);
@@ -98,6 +125,153 @@ TEST_F(LoopTest, EscapeFromTheKeyboardEndsTheLoop) {
   xinput::Key(XK_Escape, false);
   EXPECT_EQ(result, 0);
   EXPECT_LT(FramesPresented(), 20);
+}
+
+// Frames only when the picture can change: a still puzzle presents none
+// until a message comes, here the Escape typed a second later.
+TEST_F(LoopTest, AStillPuzzlePresentsNoFrameUntilTheNextMessage) {
+  int framesWhenLeft = 0;
+  std::vector<Step> script = Wait(3);
+  script << [&] {
+    LetBeStill();
+    EscapeAfter(1000);
+    framesWhenLeft = FramesPresented();
+  };
+  EXPECT_EQ(RunLoop(script), 0);
+  EXPECT_EQ(FramesPresented(), framesWhenLeft + 1) << "only the frame after Escape";
+}
+
+TEST_F(LoopTest, ASpinningPuzzleKeepsPresentingChangingFramesWithoutMessages) {
+  int framesWhenLeft = 0;
+  TVertex atStart{};
+  std::vector<Step> script = Wait(2);
+  script << [] { xinput::Tap(XK_d); };
+  script << Wait(2) << [&] {
+    LetBeStill();
+    EscapeAfter(500);
+    framesWhenLeft = FramesPresented();
+    atStart = FaceTriangles[1][0]->V1;
+  };
+  EXPECT_EQ(RunLoop(script), 0);
+  EXPECT_NEAR(SpinStep, 0.1f, 1e-6f);
+  EXPECT_GE(FramesPresented() - framesWhenLeft, 10) << "half a second of spinning";
+  const TVertex& now = FaceTriangles[1][0]->V1;
+  EXPECT_TRUE(now.X != atStart.X || now.Y != atStart.Y || now.Z != atStart.Z);
+}
+
+TEST_F(LoopTest, ATurnTakesTwelveFramesAndThenTheFramesStop) {
+  constexpr int CentreX = 400, CentreY = 300;  // face 7's centre sticker at start
+  std::vector<int32_t> degreesLeft;
+  bool watching = false;
+  EveryFrame = [&] {
+    if (watching) degreesLeft.push_back(TurnDegreesLeft);
+  };
+  std::vector<Step> script = Wait(2);
+  script << [&] {
+    LetBeStill();
+    watching = true;
+    xinput::ClickIn(RenderingWindow(), CentreX, CentreY, 1);
+    EscapeAfter(1000);
+  };
+  EXPECT_EQ(RunLoop(script), 0);
+  // The 12 steps of the turn, then only the frame after Escape.
+  const std::vector<int32_t> expected = {66, 60, 54, 48, 42, 36, 30, 24, 18, 12, 6, 0, 0};
+  EXPECT_EQ(degreesLeft, expected);
+}
+
+TEST_F(LoopTest, ADragTurnsTheViewInTheNextFrame) {
+  std::vector<float> angles;
+  EveryFrame = [&] { angles.push_back(ViewAngleX); };
+  std::vector<Step> script = Wait(2);
+  script << [] {
+    xinput::MoveInto(RenderingWindow(), 40, 500);  // background
+    xinput::Button(1, true);
+  };
+  script << [&] {
+    LetBeStill();
+    angles.clear();
+    xinput::MoveInto(RenderingWindow(), 80, 500);
+    EscapeAfter(1000);
+  };
+  int result = RunLoop(script);
+  xinput::Button(1, false);
+  EXPECT_EQ(result, 0);
+  // The frame after the movement shows all of it; then only Escape's frame.
+  EXPECT_EQ(angles, std::vector<float>({20.0f, 20.0f}));
+}
+
+// A box runs its own loop inside the handler that opened it; an expose of the
+// rendering window meanwhile repaints it with the picture it had, and the
+// spin does not advance.
+constexpr UINT OpenBox = 0x0400 + 8;
+constexpr unsigned long Magenta = 0xFF00FF;
+Window Cover = 0;
+int FramesInBox = 0;
+int MagentaAfterExpose = -1;
+bool MeshStill = false;
+TVertex MeshAtBox{};
+
+int CountPixels(Window window, unsigned long colour) {
+  int width = 0, height = 0;
+  xinput::Size(window, width, height);
+  XImage* image = XGetImage(xinput::Connection(), window, 0, 0, width, height, AllPlanes, ZPixmap);
+  if (!image) return -1;
+  int count = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) count += (XGetPixel(image, x, y) & 0xFFFFFF) == colour;
+  XDestroyImage(image);
+  return count;
+}
+
+void CoverTheWindow(void*) {
+  Display* display = xinput::Connection();
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = Magenta;
+  Cover = XCreateWindow(display, DefaultRootWindow(display), 200, 150, 400, 300, 0,
+                        CopyFromParent, InputOutput, CopyFromParent,
+                        CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, Cover);
+  XSync(display, False);
+}
+
+void Uncover(void*) {
+  XDestroyWindow(xinput::Connection(), Cover);
+  XSync(xinput::Connection(), False);
+}
+
+void LookAndDismiss(void*) {
+  glFinish();
+  MagentaAfterExpose = CountPixels(AppTest::RenderingWindow(), Magenta);
+  const TVertex& now = FaceTriangles[1][0]->V1;
+  MeshStill = now.X == MeshAtBox.X && now.Y == MeshAtBox.Y && now.Z == MeshAtBox.Z;
+  if (Fl_Window* box = Fl::modal()) box->hide();
+}
+
+void RunBoxOnOpenBox(HWND, UINT message, WPARAM, LPARAM) {
+  if (message != OpenBox) return;
+  MeshAtBox = FaceTriangles[1][0]->V1;
+  int framesBefore = AppTest::FramesPresented();
+  LayerMessageBoxSpy = nullptr;
+  Fl::add_timeout(0.3, CoverTheWindow);
+  Fl::add_timeout(0.6, Uncover);
+  Fl::add_timeout(1.2, LookAndDismiss);
+  MessageBoxA(nullptr, "A box over the puzzle", "Error", MB_OK | MB_ICONERROR);
+  FramesInBox = AppTest::FramesPresented() - framesBefore;
+  PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
+TEST_F(LoopTest, AnExposeWhileABoxIsOpenRepaintsThePictureWithoutAdvancingTheSpin) {
+  std::vector<Step> script = Wait(2);
+  script << [] { SpinStep = 0.05f; } << Wait(2) << [] {
+    LetBeStill();
+    PostMessageA(GLWindowHandle, OpenBox, 0, 0);
+  };
+  LayerMessageSpy = RunBoxOnOpenBox;
+  EXPECT_EQ(RunLoop(script), 0);
+  EXPECT_GE(FramesInBox, 1) << "the expose repainted the window";
+  EXPECT_EQ(MagentaAfterExpose, 0) << "what covered the window is painted over";
+  EXPECT_TRUE(MeshStill) << "the spin advanced only in the frame loop";
 }
 
 }  // namespace

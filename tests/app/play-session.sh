@@ -1,8 +1,9 @@
 #!/bin/bash
 # Plays the program as a person would, on the X server of $DISPLAY: starts
-# it, takes a screenshot, clicks the centre of face 7, takes another, and
-# presses Escape. The click must change the picture, a picture of the idle
-# puzzle must not change by itself, and the program must end with status 0.
+# it, takes a screenshot, clicks the centre of face 7, takes another, taps
+# Escape on the panel, which does nothing, and on the rendering window. The
+# click must change the picture, a picture of the idle puzzle must not change
+# by itself, and the quick Escape must end the program with status 0.
 #   play-session.sh program screens-folder
 set -euo pipefail
 program="$1"
@@ -97,10 +98,18 @@ back=$(differing released-outside moved-back)
 echo "pixels changed by moving back in after a release outside: $back"
 [[ "$back" == 0 ]] || fail "the drag went on after a release outside the window"
 
-# A person holds a key for a while; a press shorter than a frame is missed.
-xdotool keydown Escape
-sleep 0.2
-xdotool keyup Escape
+# Escape on the panel does nothing.
+panel=$(xdotool search --onlyvisible --name '^Vozididudira$' | grep -vx "$window" | head -1)
+[[ -n "$panel" ]] || fail "no control panel"
+xdotool mousemove --window "$panel" 80 36 click 1  # between two buttons
+xdotool key --delay 0 Escape
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "Escape on the panel ended the program"
+
+# On the rendering window the shortest tap ends it: its press and release
+# both come before the next frame.
+xdotool mousemove --window "$window" 10 590 click 1  # the background
+xdotool key --delay 0 Escape
 status=0
 for _ in $(seq 200); do
   kill -0 "$pid" 2>/dev/null || break
