@@ -67,10 +67,20 @@ int AppTest::FramesPresented() { return Frames; }
 
 void AppTest::LetBeStill() { Ticking = false; }
 
-void AppTest::EscapeAfter(int milliseconds) {
+void AppTest::EscapeAfter(int milliseconds, bool backToTheWindow) {
+  // Everything that asks the server for an answer comes first: the client
+  // sleeps from the delayed event on.
   Display* display = xinput::Connection();
-  KeyCode escape = XKeysymToKeycode(display, XK_Escape);
-  XTestFakeKeyEvent(display, escape, True, static_cast<unsigned long>(milliseconds));
+  const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+  int x = 0, y = 0;
+  xinput::RootPosition(RenderingWindow(), x, y);
+  const auto pause = static_cast<unsigned long>(milliseconds);
+  if (backToTheWindow) {
+    XTestFakeMotionEvent(display, -1, x + 10, y + 590, pause);  // the background
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+  }
+  XTestFakeKeyEvent(display, escape, True, backToTheWindow ? 0 : pause);
   XTestFakeKeyEvent(display, escape, False, 0);
   XFlush(display);  // not XSync, which would wait out the pause
 }

@@ -44,8 +44,10 @@ class AppTest : public ::testing::Test {
   static Step EveryFrame;
   // Escape is pressed and released at the keyboard after a pause, which the
   // X server keeps without the program's help: a step can leave the loop on
-  // its own for that long.
-  static void EscapeAfter(int milliseconds);
+  // its own for that long. With backToTheWindow, a click on the rendering
+  // window's background first gives it the keyboard. Until then a request
+  // of xinput's connection that waits for an answer waits out the pause.
+  static void EscapeAfter(int milliseconds, bool backToTheWindow = false);
 
   // The X windows of the rendering window and of the control panel.
   static Window RenderingWindow();

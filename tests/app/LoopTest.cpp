@@ -200,6 +200,38 @@ TEST_F(LoopTest, ADragTurnsTheViewInTheNextFrame) {
   EXPECT_EQ(angles, std::vector<float>({20.0f, 20.0f}));
 }
 
+// The panel's button acts on the puzzle through a message to the panel; the
+// loop shows its effect in a frame of its own before any input reaches the
+// rendering window. (A repaint, which presents too, is not such a frame.)
+bool WindowHeardSomething = false;
+bool RepaintComing = false;
+void NoteRenderingWindowMessages(HWND window, UINT message, WPARAM, LPARAM) {
+  if (window != GLWindowHandle) return;
+  if (message >= WM_KEYDOWN && message <= WM_MOUSEWHEEL) WindowHeardSomething = true;
+  if (message == WM_PAINT) RepaintComing = true;
+}
+
+TEST_F(LoopTest, AScrambleFromThePanelIsShownAtOnce) {
+  TStickerState solved{};
+  int scrambledFrames = 0;
+  WindowHeardSomething = true;  // not counting before the click
+  EveryFrame = [&] {
+    if (!RepaintComing) scrambledFrames += !WindowHeardSomething && Stickers != solved;
+    RepaintComing = false;
+  };
+  std::vector<Step> script = Wait(2);
+  script << [&] {
+    solved = Stickers;
+    LetBeStill();
+    WindowHeardSomething = false;
+    LayerMessageSpy = NoteRenderingWindowMessages;
+    xinput::ClickIn(PanelWindow(), 8 + 75, 72 + 12, 1);  // "Sc&ramble"
+    EscapeAfter(1000, true);
+  };
+  EXPECT_EQ(RunLoop(script), 0);
+  EXPECT_GE(scrambledFrames, 1);
+}
+
 // A box runs its own loop inside the handler that opened it; an expose of the
 // rendering window meanwhile repaints it with the picture it had, and the
 // spin does not advance.

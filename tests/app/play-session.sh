@@ -115,6 +115,7 @@ for _ in $(seq 200); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.02
 done
+kill -0 "$pid" 2>/dev/null && fail "the quick Escape did not end the program"
 wait "$pid" || status=$?
 trap - EXIT
 [[ "$status" == 0 ]] || fail "the program ended with status $status"
