@@ -4,8 +4,9 @@
 # panel, draw the start image (white at the centre of the rendering window),
 # turn a face on a left click and turn it back on a right click at the same
 # point, scramble, save the position and load it again through the system's
-# file dialogs, show an error box for a missing file, and end with exit
-# status 0 on Escape. Screenshots, the saved
+# file dialogs, show an error box for a missing file (and repaint the
+# rendering window when it is exposed while the box is open), and end with
+# exit status 0 on a quick tap of Escape. Screenshots, the saved
 # position and the Wine log go to the output folder.
 #   wine-session.sh program.exe output-folder
 set -uo pipefail
@@ -209,6 +210,21 @@ echo "the Open dialog reopened with the file chosen last: $(elapsed)"
 run_file_dialog $LoadButtonTop "Open" "$out/missing.zto"
 box=$(wait_for_new_window '^Vozididudira$') || fail "no error box after loading a missing file"
 import -window root "$out/error-box.png"
+# While the box runs its own loop, an expose of the rendering window
+# repaints it: nothing of a window that covered it for a moment is left.
+eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/RENDER_/')"
+xlogo -geometry 300x200+$((RENDER_X + centre_x - 150))+$((RENDER_Y + centre_y - 100)) \
+  -bg magenta -fg magenta &
+cover=$!
+sleep 0.5
+kill "$cover"
+wait "$cover" 2>/dev/null
+sleep 0.5
+shoot exposed-under-box
+magenta=$(convert "$out/exposed-under-box.png" -fill black +opaque magenta -fill white -opaque magenta \
+  -format "%[fx:round(mean*w*h)]" info:)
+echo "pixels of a covering window left after the expose under the box: $magenta"
+[[ "$magenta" -eq 0 ]] || fail "the rendering window was not repainted under the box (exposed-under-box.png)"
 press_return_in "$box"
 wait_until_hidden "$box" || fail "the error box stayed open"
 shoot after-error
@@ -282,10 +298,13 @@ echo "moving after the capture was lost changed $changed pixels"
 xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) click 1
 sleep 0.3
 
-# Held over several frames: the program reads Escape's state after a frame.
-xdotool keydown Escape
-sleep 0.3
-xdotool keyup Escape
+# The shortest tap ends it: press and release both come before the next frame.
+xdotool key --delay 0 Escape
+for _ in $(seq 50); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "a quick Escape did not end the program"
 wait "$program_pid"
 status=$?
 program_pid=""

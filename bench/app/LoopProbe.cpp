@@ -1,0 +1,339 @@
+// Figures of the frame loop, each side by side with a minimal FLTK GL
+// program (reference_gl) in one run on this X server, measured from outside
+// as a person's machine sees them: CPU from /proc (user and system time of
+// the process, all its threads), frames from the X server's damage reports
+// on the window.
+//   - idle CPU of the shown, still program over 20 s, against the minimal
+//     program shown still (a process blocked in a wait);
+//   - CPU while spinning, against the minimal program drawing the same GL
+//     calls at the program's frame rate;
+//   - frames per second while spinning, against the display's 60 Hz;
+//   - frames per second at 1600 x 1200, against the frame cost there (the
+//     minimal program's unpaced rate);
+//   - with a Windows build: frames per second while spinning under Wine.
+// Each figure is printed, and appended as "name<TAB>value<TAB>bound" to the
+// figures file when one is named.
+//   loop_probe program reference_gl [windows-program.exe|-] [figures-file]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr double DisplayHz = 60;
+
+Display* X = nullptr;
+int DamageEvent = 0;
+std::string FiguresFile;
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+pid_t Start(const std::vector<std::string>& command) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    setpgid(0, 0);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Ends the process group, waiting a little for an orderly end first.
+int Stop(pid_t pid) {
+  int status = 0;
+  for (int i = 0; i < 200; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    Sleep(0.01);
+  }
+  kill(-pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+// User and system time of every process in the group that Start made, so
+// that the Windows program's processes under Wine count too.
+double CpuSeconds(pid_t group) {
+  double ticks = 0;
+  DIR* proc = opendir("/proc");
+  while (dirent* entry = proc ? readdir(proc) : nullptr) {
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t end = text.rfind(')');
+    if (end == std::string::npos) continue;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long processGroup = -1;
+    double user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 5) processGroup = std::stol(field);
+      if (i == 14) user = std::stod(field);
+      if (i == 15) system = std::stod(field);
+    }
+    if (processGroup == group) ticks += user + system;
+  }
+  if (proc) closedir(proc);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::string Name(Window window) {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(X, window, &name) && name) result = name;
+  if (name) XFree(name);
+  return result;
+}
+
+void Collect(Window window, std::vector<Window>& windows) {
+  windows.push_back(window);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(X, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) Collect(children[i], windows);
+  if (children) XFree(children);
+}
+
+// The viewable top-level window with this name that is at least 600 wide.
+Window FindWindow(const char* name, double timeout) {
+  auto deadline = Clock::now() + std::chrono::duration<double>(timeout);
+  while (Clock::now() < deadline) {
+    std::vector<Window> windows;
+    Collect(DefaultRootWindow(X), windows);
+    for (Window window : windows) {
+      XWindowAttributes attributes{};
+      if (Name(window) == name && XGetWindowAttributes(X, window, &attributes) &&
+          attributes.map_state == IsViewable && attributes.width >= 600)
+        return window;
+    }
+    Sleep(0.05);
+  }
+  return 0;
+}
+
+// Damage reports of the window and every window inside it, counted as
+// frames: each report is the first drawing after the last one was taken.
+struct FrameCounter {
+  std::vector<Damage> damages;
+  explicit FrameCounter(Window window) {
+    std::vector<Window> windows;
+    Collect(window, windows);
+    for (Window w : windows) damages.push_back(XDamageCreate(X, w, XDamageReportNonEmpty));
+    XSync(X, False);
+  }
+  ~FrameCounter() {
+    for (Damage damage : damages) XDamageDestroy(X, damage);
+    XSync(X, False);
+  }
+  int CountFor(double seconds) {
+    Drain();
+    int frames = 0;
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      frames += Drain();
+      Sleep(0.002);
+    }
+    return frames;
+  }
+  int Drain() {
+    int reports = 0;
+    while (XPending(X)) {
+      XEvent event;
+      XNextEvent(X, &event);
+      if (event.type != DamageEvent + XDamageNotify) continue;
+      auto* notify = reinterpret_cast<XDamageNotifyEvent*>(&event);
+      XDamageSubtract(X, notify->damage, None, None);
+      ++reports;
+    }
+    return reports;
+  }
+};
+
+struct Sample {
+  double cpuPercent = 0, fps = 0;
+};
+
+Sample Measure(pid_t pid, Window window, double seconds) {
+  FrameCounter counter(window);
+  double cpuBefore = CpuSeconds(pid);
+  auto start = Clock::now();
+  int frames = counter.CountFor(seconds);
+  double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  return {100.0 * (CpuSeconds(pid) - cpuBefore) / elapsed, frames / elapsed};
+}
+
+void Type(KeySym key) {
+  KeyCode code = XKeysymToKeycode(X, key);
+  XTestFakeKeyEvent(X, code, True, CurrentTime);
+  XTestFakeKeyEvent(X, code, False, CurrentTime);
+  XSync(X, False);
+}
+
+void Click(Window window, int x, int y) {
+  XWarpPointer(X, None, window, 0, 0, 0, 0, x, y);
+  XTestFakeButtonEvent(X, 1, True, CurrentTime);
+  XTestFakeButtonEvent(X, 1, False, CurrentTime);
+  XSync(X, False);
+}
+
+void Resize(Window window, int width, int height) {
+  XResizeWindow(X, window, width, height);
+  XSync(X, False);
+}
+
+void Figure(const std::string& name, double value, const char* unit, const std::string& bound,
+            bool met) {
+  std::printf("%-52s %9.2f %-6s (goal %s) %s\n", name.c_str(), value, unit, bound.c_str(),
+              met ? "ok" : "OVER");
+  if (FiguresFile.empty()) return;
+  std::ofstream figures(FiguresFile, std::ios::app);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f %s", value, unit);
+  figures << "loop: " << name << '\t' << text << '\t' << bound << '\n';
+}
+
+std::string Format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+bool WithinTenPercentOf(double fps, double rate) { return fps >= 0.9 * rate && fps <= 1.1 * rate; }
+
+struct ProgramFigures {
+  Sample idle, spinning, large;
+  int exitStatus = -1;
+};
+
+ProgramFigures MeasureProgram(const std::string& program) {
+  ProgramFigures figures;
+  pid_t pid = Start({program});
+  Window window = FindWindow("Vozididudira", 10);
+  if (!window) {
+    std::printf("the program's window did not appear\n");
+    Stop(pid);
+    return figures;
+  }
+  Sleep(1);
+  figures.idle = Measure(pid, window, 20);
+  Type(XK_d);  // the spin, 0.1 radians a frame
+  Sleep(1);
+  figures.spinning = Measure(pid, window, 10);
+  Resize(window, 1600, 1200);
+  Sleep(1);
+  figures.large = Measure(pid, window, 5);
+  Type(XK_Escape);
+  int status = Stop(pid);
+  figures.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return figures;
+}
+
+Sample MeasureReference(const std::string& reference, const std::vector<std::string>& arguments,
+                        double seconds) {
+  std::vector<std::string> command{reference};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  pid_t pid = Start(command);
+  Sample sample;
+  Window window = FindWindow("Reference", 10);
+  if (window) {
+    Sleep(1);
+    sample = Measure(pid, window, seconds);
+  } else {
+    std::printf("the reference window did not appear\n");
+  }
+  kill(-pid, SIGTERM);
+  Stop(pid);
+  return sample;
+}
+
+// The Windows build under Wine: the spinning frame rate.
+void MeasureUnderWine(const std::string& exe) {
+  pid_t pid = Start({"wine", exe});
+  Window window = FindWindow("Vozididudira", 60);
+  if (!window) {
+    std::printf("the Windows program's window did not appear under Wine\n");
+    kill(-pid, SIGKILL);
+    Stop(pid);
+    return;
+  }
+  Sleep(2);
+  Click(window, 10, 500);  // the background: without a window manager, the keyboard
+  Sleep(1);
+  Sample idle = Measure(pid, window, 5);
+  Type(XK_d);
+  Sleep(1);
+  Sample spinning = Measure(pid, window, 10);
+  Type(XK_Escape);
+  Stop(pid);
+  Stop(Start({"wineserver", "-k"}));
+  Figure("Wine: frames per second while still", idle.fps, "fps", "0", idle.fps < 1);
+  Figure("Wine: frames per second while spinning", spinning.fps, "fps",
+         Format("%.0f +- 10%%", DisplayHz), WithinTenPercentOf(spinning.fps, DisplayHz));
+  Figure("Wine: CPU of the program's processes while spinning", spinning.cpuPercent, "%", "-",
+         true);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s program reference_gl [windows-program.exe|-] [figures-file]\n",
+                 argv[0]);
+    return 2;
+  }
+  X = XOpenDisplay(nullptr);
+  int damageError = 0;
+  if (!X || !XDamageQueryExtension(X, &DamageEvent, &damageError)) {
+    std::fprintf(stderr, "no X display with the DAMAGE extension\n");
+    return 2;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  std::string windowsProgram = argc > 3 ? argv[3] : "-";
+  if (argc > 4) FiguresFile = argv[4];
+
+  ProgramFigures program = MeasureProgram(argv[1]);
+  Sample referenceIdle = MeasureReference(argv[2], {"0"}, 20);
+  Sample referenceSpinning =
+      MeasureReference(argv[2], {Format("%.2f", program.spinning.fps), "0.1"}, 10);
+  Sample referenceUnpaced = MeasureReference(argv[2], {"max", "0.1", "1600", "1200"}, 5);
+
+  Figure("idle CPU of the still program, 20 s", program.idle.cpuPercent, "%", "1", 
+         program.idle.cpuPercent <= 1);
+  Figure("  minimal FLTK GL program shown still", referenceIdle.cpuPercent, "%", "-", true);
+  Figure("frames per second of the still program", program.idle.fps, "fps", "0",
+         program.idle.fps < 0.1);
+  double ratio = program.spinning.cpuPercent / std::max(referenceSpinning.cpuPercent, 0.01);
+  Figure("CPU while spinning", program.spinning.cpuPercent, "%", "-", true);
+  Figure(Format("  minimal FLTK GL program at %.1f fps", program.spinning.fps),
+         referenceSpinning.cpuPercent, "%", "-", true);
+  Figure("  ratio", ratio, "x", "1.1", ratio <= 1.1);
+  Figure("frames per second while spinning", program.spinning.fps, "fps",
+         Format("%.0f +- 10%%", DisplayHz), WithinTenPercentOf(program.spinning.fps, DisplayHz));
+  double frameMs = 1000.0 / std::max(referenceUnpaced.fps, 0.01);
+  double due = std::min(DisplayHz, 1000.0 / frameMs) * 0.9;
+  Figure("frames per second at 1600x1200", program.large.fps, "fps", Format(">= %.1f", due),
+         program.large.fps >= due);
+  Figure("  frame cost at 1600x1200 (minimal program unpaced)", frameMs, "ms", "-", true);
+  Figure("exit status after Escape", program.exitStatus, "", "0", program.exitStatus == 0);
+  if (windowsProgram != "-") MeasureUnderWine(windowsProgram);
+  return 0;
+}
