@@ -1,10 +1,12 @@
 // The program's one loop: each pass dispatches one waiting message of any
 // window of the thread. When none is waiting, it presents a frame if the
 // picture can differ from the last one, and otherwise waits for the next
-// message, so that a still puzzle costs nothing. It ends at the quit message,
+// message, so that a still puzzle costs nothing; frames come at most at the
+// display's rate (PresentFrame). It ends at the quit message,
 // or after the frame that follows an Escape key-down in the rendering window.
 #include "app/App.h"
 
+#include "platform/SwapControl.h"
 #include "platform/forms/Forms.h"
 #include "render/Render.h"
 
@@ -36,7 +38,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } else if (PictureChanged || PictureMoves()) {
       PictureChanged = false;
       DrawScene();
-      SwapBuffers(GLDeviceContext);
+      PresentFrame(GLDeviceContext);
       if (EscapePressed) {
         done = true;
         msg.wParam = 0;  // Escape ends the program normally

@@ -7,11 +7,11 @@ set -euo pipefail
 # The build, and what the program needs to run: Mesa's GL, and GTK, which
 # FLTK's native file dialogs load when they are opened.
 build_packages=(cmake ninja-build g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev
-  libgl1-mesa-dri libglx-mesa0 libgtk2.0-0)
+  libgl1-mesa-dri libglx-mesa0 libgtk2.0-0 libxrandr-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa0 xvfb xauth
   xdotool x11-utils x11-apps imagemagick openbox libxtst-dev clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine wine64
-  desktop-file-utils appstream dpkg-dev groff-base unzip)
+  desktop-file-utils appstream dpkg-dev groff-base unzip libxdamage-dev)
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -131,10 +131,14 @@ Window FindWindow(const char* name, double timeout) {
   return 0;
 }
 
-// Damage reports of the window and every window inside it, counted as
-// frames: each report is the first drawing after the last one was taken.
+// Frames from the X server's damage reports on the window and on every
+// window inside it (under Wine the GL drawing goes to a window inside the
+// frame): a report comes with the first drawing after the last report was
+// taken, which is one a frame, and the frames are those of the window that
+// reported most.
 struct FrameCounter {
   std::vector<Damage> damages;
+  std::vector<int> reports;
   explicit FrameCounter(Window window) {
     std::vector<Window> windows;
     Collect(window, windows);
@@ -147,25 +151,24 @@ struct FrameCounter {
   }
   int CountFor(double seconds) {
     Drain();
-    int frames = 0;
+    reports.assign(damages.size(), 0);
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
-      frames += Drain();
+      Drain();
       Sleep(0.002);
     }
-    return frames;
+    return reports.empty() ? 0 : *std::max_element(reports.begin(), reports.end());
   }
-  int Drain() {
-    int reports = 0;
+  void Drain() {
     while (XPending(X)) {
       XEvent event;
       XNextEvent(X, &event);
       if (event.type != DamageEvent + XDamageNotify) continue;
       auto* notify = reinterpret_cast<XDamageNotifyEvent*>(&event);
       XDamageSubtract(X, notify->damage, None, None);
-      ++reports;
+      for (size_t i = 0; i < damages.size() && i < reports.size(); ++i)
+        reports[i] += damages[i] == notify->damage;
     }
-    return reports;
   }
 };
 
@@ -173,12 +176,16 @@ struct Sample {
   double cpuPercent = 0, fps = 0;
 };
 
-Sample Measure(pid_t pid, Window window, double seconds) {
+// The frame rate of the window and the CPU of the process group, and over
+// the same interval the CPU of another group, when one is given.
+Sample Measure(pid_t pid, Window window, double seconds, pid_t beside = 0,
+               double* besideCpuPercent = nullptr) {
   FrameCounter counter(window);
-  double cpuBefore = CpuSeconds(pid);
+  double cpuBefore = CpuSeconds(pid), besideBefore = beside ? CpuSeconds(beside) : 0;
   auto start = Clock::now();
   int frames = counter.CountFor(seconds);
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  if (besideCpuPercent) *besideCpuPercent = 100.0 * (CpuSeconds(beside) - besideBefore) / elapsed;
   return {100.0 * (CpuSeconds(pid) - cpuBefore) / elapsed, frames / elapsed};
 }
 
@@ -212,20 +219,35 @@ void Figure(const std::string& name, double value, const char* unit, const std::
   figures << "loop: " << name << '\t' << text << '\t' << bound << '\n';
 }
 
+bool WithinTenPercentOf(double fps, double rate) { return fps >= 0.9 * rate && fps <= 1.1 * rate; }
+
 std::string Format(const char* pattern, double value) {
   char text[64];
   std::snprintf(text, sizeof text, pattern, value);
   return text;
 }
 
-bool WithinTenPercentOf(double fps, double rate) { return fps >= 0.9 * rate && fps <= 1.1 * rate; }
-
 struct ProgramFigures {
   Sample idle, spinning, large;
+  double referenceCpuPercent = 0;  // the minimal program beside the spinning one
   int exitStatus = -1;
 };
 
-ProgramFigures MeasureProgram(const std::string& program) {
+// The minimal program at the given rate, started; its window is waited for.
+pid_t StartReference(const std::string& reference, const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{reference};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  pid_t pid = Start(command);
+  if (!FindWindow("Reference", 10)) std::printf("the reference window did not appear\n");
+  return pid;
+}
+
+void EndReference(pid_t pid) {
+  kill(-pid, SIGTERM);
+  Stop(pid);
+}
+
+ProgramFigures MeasureProgram(const std::string& program, const std::string& reference) {
   ProgramFigures figures;
   pid_t pid = Start({program});
   Window window = FindWindow("Vozididudira", 10);
@@ -238,7 +260,12 @@ ProgramFigures MeasureProgram(const std::string& program) {
   figures.idle = Measure(pid, window, 20);
   Type(XK_d);  // the spin, 0.1 radians a frame
   Sleep(1);
-  figures.spinning = Measure(pid, window, 10);
+  double rate = Measure(pid, window, 3).fps;
+  // Side by side over the same seconds, so that both see the same load.
+  pid_t beside = StartReference(reference, {Format("%.2f", rate), "0.1", "800", "600", "850", "0"});
+  Sleep(1);
+  figures.spinning = Measure(pid, window, 10, beside, &figures.referenceCpuPercent);
+  EndReference(beside);
   Resize(window, 1600, 1200);
   Sleep(1);
   figures.large = Measure(pid, window, 5);
@@ -250,19 +277,13 @@ ProgramFigures MeasureProgram(const std::string& program) {
 
 Sample MeasureReference(const std::string& reference, const std::vector<std::string>& arguments,
                         double seconds) {
-  std::vector<std::string> command{reference};
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  pid_t pid = Start(command);
+  pid_t pid = StartReference(reference, arguments);
   Sample sample;
-  Window window = FindWindow("Reference", 10);
-  if (window) {
+  if (Window window = FindWindow("Reference", 1)) {
     Sleep(1);
     sample = Measure(pid, window, seconds);
-  } else {
-    std::printf("the reference window did not appear\n");
   }
-  kill(-pid, SIGTERM);
-  Stop(pid);
+  EndReference(pid);
   return sample;
 }
 
@@ -310,10 +331,8 @@ int main(int argc, char** argv) {
   std::string windowsProgram = argc > 3 ? argv[3] : "-";
   if (argc > 4) FiguresFile = argv[4];
 
-  ProgramFigures program = MeasureProgram(argv[1]);
+  ProgramFigures program = MeasureProgram(argv[1], argv[2]);
   Sample referenceIdle = MeasureReference(argv[2], {"0"}, 20);
-  Sample referenceSpinning =
-      MeasureReference(argv[2], {Format("%.2f", program.spinning.fps), "0.1"}, 10);
   Sample referenceUnpaced = MeasureReference(argv[2], {"max", "0.1", "1600", "1200"}, 5);
 
   Figure("idle CPU of the still program, 20 s", program.idle.cpuPercent, "%", "1", 
@@ -321,10 +340,10 @@ int main(int argc, char** argv) {
   Figure("  minimal FLTK GL program shown still", referenceIdle.cpuPercent, "%", "-", true);
   Figure("frames per second of the still program", program.idle.fps, "fps", "0",
          program.idle.fps < 0.1);
-  double ratio = program.spinning.cpuPercent / std::max(referenceSpinning.cpuPercent, 0.01);
+  double ratio = program.spinning.cpuPercent / std::max(program.referenceCpuPercent, 0.01);
   Figure("CPU while spinning", program.spinning.cpuPercent, "%", "-", true);
-  Figure(Format("  minimal FLTK GL program at %.1f fps", program.spinning.fps),
-         referenceSpinning.cpuPercent, "%", "-", true);
+  Figure(Format("  minimal FLTK GL program beside it at %.1f fps", program.spinning.fps),
+         program.referenceCpuPercent, "%", "-", true);
   Figure("  ratio", ratio, "x", "1.1", ratio <= 1.1);
   Figure("frames per second while spinning", program.spinning.fps, "fps",
          Format("%.0f +- 10%%", DisplayHz), WithinTenPercentOf(program.spinning.fps, DisplayHz));

@@ -2,8 +2,8 @@
 // buffered window that draws the puzzle with the program's own GL calls
 // (InitGL, ResizeGL, DrawScene), spinning by a step per frame, at a rate of
 // its own: only on expose (0), a timer at the given rate, or as fast as
-// frames go ("max").
-//   reference_gl rate|0|max [spin-step] [width height]
+// frames go ("max"); at the given place on the screen.
+//   reference_gl rate|0|max [spin-step [width height [x y]]]
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
@@ -22,7 +22,7 @@ bool AsFastAsFramesGo = false;
 
 class ReferenceWindow : public Fl_Gl_Window {
  public:
-  ReferenceWindow(int w, int h) : Fl_Gl_Window(w, h, "Reference") {
+  ReferenceWindow(int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h, "Reference") {
     mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
   }
   void draw() override {
@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
   Rate = AsFastAsFramesGo ? 0 : std::atof(argv[1]);
   SpinStep = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 0.0f;
   int width = argc > 4 ? std::atoi(argv[3]) : 800, height = argc > 4 ? std::atoi(argv[4]) : 600;
+  int x = argc > 6 ? std::atoi(argv[5]) : 0, y = argc > 6 ? std::atoi(argv[6]) : 0;
   BuildMesh();
   ResetStickers();
-  Window = new ReferenceWindow(width, height);
+  Window = new ReferenceWindow(x, y, width, height);
   Window->show();
   if (AsFastAsFramesGo) Fl::add_idle(NextFrameAtOnce);
   if (Rate > 0) Fl::add_timeout(1.0 / Rate, NextFrame);

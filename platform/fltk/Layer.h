@@ -168,8 +168,8 @@ void LayerApplyWindowManagerHints(HWND window);
 void LayerRequestActivation(HWND window);
 
 // Swaps the drawable's buffers. Where GLX offers swap control, the swap
-// interval 1 is asked for once and the swap waits for the display itself;
-// elsewhere the call waits for the next tick of a 60 Hz display clock.
+// interval 1 is asked for once; whether the swap then waits for the display
+// is the server's affair, and the call does not wait otherwise.
 // contextIsCurrent says whether the current context is bound to drawable,
 // which the per-context swap controls need.
 void LayerPresent(Window drawable, bool contextIsCurrent);

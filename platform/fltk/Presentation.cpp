@@ -1,28 +1,28 @@
-// Presentation pacing of SwapBuffers: on this layer every swap is paced, by
-// GLX swap control where it is offered and by a 60 Hz clock elsewhere.
+// Presentation of SwapBuffers: GLX swap control with an interval of 1 where
+// it is offered, asked for once per drawable.
 //
-// Provides: LayerPresent, and RequestSwapIntervalOne for the program, which
-// only reports whether GLX swap control paces the swaps. Does not provide:
-// any other interval, or knowledge of the real refresh rate where GLX has no
-// swap control; 60 Hz is assumed there.
+// Provides: LayerPresent, RequestSwapIntervalOne for the program, which only
+// reports whether GLX offers swap control (the layer asks for the interval
+// itself, at a swap, when the context is bound to the window), and
+// DisplayRefreshRate from the X server's RandR extension. Does not provide:
+// any other interval, or pacing where the interval is not honoured (the
+// program's PresentFrame times its frames for that, platform/FramePacing.cpp).
 #include "platform/ExtensionList.h"
 #include "platform/SwapControl.h"
 #include "platform/fltk/Layer.h"
 
 #include <FL/x.H>
 #include <GL/glx.h>
+#include <X11/extensions/Xrandr.h>
 
-#include <chrono>
 #include <set>
-#include <thread>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-constexpr auto DisplayPeriod = std::chrono::nanoseconds(1000000000 / 60);
+constexpr double UsualRefreshRate = 60;
 
 enum class SwapControl { Unknown, Ext, Mesa, Sgi, Missing };
 SwapControl Control = SwapControl::Unknown;
-std::set<Window> PacedDrawables;
+std::set<Window> IntervalSet;
 
 // Calling a swap-control entry point that the server lacks has crashed, so
 // only an extension named in the string is used.
@@ -59,13 +59,6 @@ bool RequestIntervalOne(Window drawable) {
   }
 }
 
-void WaitForNextTick() {
-  static const Clock::time_point Epoch = Clock::now();
-  auto ticks = (Clock::now() - Epoch) / DisplayPeriod + 1;
-  std::this_thread::sleep_until(Epoch + ticks * DisplayPeriod);
-}
-
-
 bool OffersSwapControl() {
   if (Control == SwapControl::Unknown) Control = FindSwapControl();
   return Control != SwapControl::Missing;
@@ -77,12 +70,22 @@ bool RequestSwapIntervalOne(HDC dc) {
 }
 
 void LayerPresent(Window drawable, bool contextIsCurrent) {
-  if (contextIsCurrent && OffersSwapControl() && !PacedDrawables.count(drawable)) {
+  if (contextIsCurrent && OffersSwapControl() && !IntervalSet.count(drawable)) {
     if (RequestIntervalOne(drawable))
-      PacedDrawables.insert(drawable);
+      IntervalSet.insert(drawable);
     else
       Control = SwapControl::Missing;
   }
   glXSwapBuffers(fl_display, drawable);
-  if (!PacedDrawables.count(drawable)) WaitForNextTick();
+}
+
+double DisplayRefreshRate(HDC) {
+  if (!LayerDisplayAvailable()) return UsualRefreshRate;
+  int event = 0, error = 0;
+  if (!XRRQueryExtension(fl_display, &event, &error)) return UsualRefreshRate;
+  XRRScreenConfiguration* screen = XRRGetScreenInfo(fl_display, RootWindow(fl_display, fl_screen));
+  if (!screen) return UsualRefreshRate;
+  const short rate = XRRConfigCurrentRate(screen);
+  XRRFreeScreenConfigInfo(screen);
+  return rate > 0 ? rate : UsualRefreshRate;
 }

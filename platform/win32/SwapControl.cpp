@@ -4,8 +4,10 @@
 // extension string (through WGL_ARB_extensions_string or
 // WGL_EXT_extensions_string) and in the GL extension string, where older
 // drivers list it, and calls wglSwapIntervalEXT(1) only when it is listed
-// and the entry point exists. Does not provide: adaptive (-1) or other
-// intervals, or any pacing of its own where the extension is missing.
+// and the entry point exists. DisplayRefreshRate, from the device's
+// vertical refresh. Does not provide: adaptive (-1) or other intervals, or
+// pacing where the interval is not honoured (PresentFrame times the frames
+// for that, platform/FramePacing.cpp).
 #include "platform/SwapControl.h"
 
 #include "platform/ExtensionList.h"
@@ -42,4 +44,12 @@ bool RequestSwapIntervalOne(HDC dc) {
   if (!SwapControlOffered(dc)) return false;
   auto swapInterval = LookUp<SwapIntervalExtProc>("wglSwapIntervalEXT");
   return swapInterval != nullptr && swapInterval(1) != FALSE;
+}
+
+// 0 and 1 stand for the hardware's default rate, which the system does not
+// name.
+double DisplayRefreshRate(HDC dc) {
+  constexpr double UsualRefreshRate = 60;
+  const int rate = dc ? GetDeviceCaps(dc, VREFRESH) : 0;
+  return rate > 1 ? rate : UsualRefreshRate;
 }
