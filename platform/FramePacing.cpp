@@ -2,13 +2,13 @@
 //
 // Provides: PresentFrame. The swap interval of 1 that the program asks for
 // is not honoured everywhere (Wine accepts it and ignores it; Xvfb has no
-// display to wait for), so whether the swap waits for the display is found
-// by timing the presented frames, not from the extension string: once eight
-// back-to-back frames in a row come in less than three quarters of a display
-// period each, the frames are paced here, one display period from the start
-// of one to the start of the next. A frame that overruns its period is
-// followed at once, not a period later. Does not provide: pacing of the
-// repaints that an expose asks for, which present with SwapBuffers alone.
+// display to wait for), so the extension string is not trusted: each frame
+// is timed, and one that comes less than a display period after the start
+// of the one before waits out the rest of the period. Where the swap waits
+// for the display itself, the frames come a period apart and nothing is
+// added. A frame that overruns its period is followed at once, not a period
+// later. Does not provide: pacing of the repaints that an expose asks for,
+// which present with SwapBuffers alone.
 #include "platform/SwapControl.h"
 
 #include <chrono>
@@ -18,10 +18,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-constexpr int FastFramesThatDecide = 8;
-
-bool PacedHere = false;
-int FastFramesInARow = 0;
 Clock::time_point LastFrameStart{};
 
 #ifdef _WIN32
@@ -49,25 +45,12 @@ Clock::duration DisplayPeriod(HDC dc) {
   return std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / rate));
 }
 
-// A frame that follows the last one closely is evidence either way; a gap
-// of two periods or more (the loop waited for a message) is none.
-void LearnWhetherTheSwapWaits(Clock::duration sinceLast, Clock::duration period) {
-  if (sinceLast >= 2 * period) return;
-  FastFramesInARow = sinceLast < period * 3 / 4 ? FastFramesInARow + 1 : 0;
-  PacedHere = FastFramesInARow >= FastFramesThatDecide;
-}
 }  // namespace
 
 BOOL PresentFrame(HDC dc) {
   const BOOL presented = SwapBuffers(dc);
-  const Clock::duration period = DisplayPeriod(dc);
   const Clock::time_point now = Clock::now();
-  if (!PacedHere) {
-    LearnWhetherTheSwapWaits(now - LastFrameStart, period);
-    LastFrameStart = now;
-    return presented;
-  }
-  const Clock::time_point due = LastFrameStart + period;
+  const Clock::time_point due = LastFrameStart + DisplayPeriod(dc);
   if (now < due) {
     WaitUntil(due);
     LastFrameStart = due;

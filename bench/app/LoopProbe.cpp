@@ -11,9 +11,8 @@
 //   - frames per second at 1600 x 1200, against the frame cost there (the
 //     minimal program's unpaced rate);
 //   - with a Windows build: frames per second while spinning under Wine.
-// Each figure is printed, and appended as "name<TAB>value<TAB>bound" to the
-// figures file when one is named.
-//   loop_probe program reference_gl [windows-program.exe|-] [figures-file]
+// Each figure is printed as a line of the figures table (scripts/bench.sh).
+//   loop_probe program reference_gl [windows-program.exe|-]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -25,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +40,6 @@ constexpr double DisplayHz = 60;
 
 Display* X = nullptr;
 int DamageEvent = 0;
-std::string FiguresFile;
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -208,24 +207,19 @@ void Resize(Window window, int width, int height) {
   XSync(X, False);
 }
 
-void Figure(const std::string& name, double value, const char* unit, const std::string& bound,
-            bool met) {
-  std::printf("%-52s %9.2f %-6s (goal %s) %s\n", name.c_str(), value, unit, bound.c_str(),
-              met ? "ok" : "OVER");
-  if (FiguresFile.empty()) return;
-  std::ofstream figures(FiguresFile, std::ios::app);
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f %s", value, unit);
-  figures << "loop: " << name << '\t' << text << '\t' << bound << '\n';
+// One line of the figures table: "figure: loop: name<TAB>value<TAB>goal".
+void Figure(const std::string& name, double value, const std::string& goal = "") {
+  std::printf("figure: loop: %s\t%.2f\t%s\n", name.c_str(), value, goal.c_str());
 }
 
-bool WithinTenPercentOf(double fps, double rate) { return fps >= 0.9 * rate && fps <= 1.1 * rate; }
-
 std::string Format(const char* pattern, double value) {
-  char text[64];
+  char text[128];
   std::snprintf(text, sizeof text, pattern, value);
   return text;
 }
+
+// How far a frame rate is from the display's, in per cent of the display's.
+double OffTheDisplayRate(double fps) { return 100.0 * std::abs(fps - DisplayHz) / DisplayHz; }
 
 struct ProgramFigures {
   Sample idle, spinning, large;
@@ -307,18 +301,16 @@ void MeasureUnderWine(const std::string& exe) {
   Type(XK_Escape);
   Stop(pid);
   Stop(Start({"wineserver", "-k"}));
-  Figure("Wine: frames per second while still", idle.fps, "fps", "0", idle.fps < 1);
-  Figure("Wine: frames per second while spinning", spinning.fps, "fps",
-         Format("%.0f +- 10%%", DisplayHz), WithinTenPercentOf(spinning.fps, DisplayHz));
-  Figure("Wine: CPU of the program's processes while spinning", spinning.cpuPercent, "%", "-",
-         true);
+  Figure("Wine: frames per second while still", idle.fps, "0.00");
+  Figure("Wine: frames per second while spinning", spinning.fps);
+  Figure("Wine: off 60 Hz while spinning, %", OffTheDisplayRate(spinning.fps), "<= 10");
+  Figure("Wine: CPU of the program's processes while spinning, % of a core", spinning.cpuPercent);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s program reference_gl [windows-program.exe|-] [figures-file]\n",
-                 argv[0]);
+    std::fprintf(stderr, "usage: %s program reference_gl [windows-program.exe|-]\n", argv[0]);
     return 2;
   }
   X = XOpenDisplay(nullptr);
@@ -329,30 +321,29 @@ int main(int argc, char** argv) {
   }
   XSetErrorHandler(IgnoreErrors);
   std::string windowsProgram = argc > 3 ? argv[3] : "-";
-  if (argc > 4) FiguresFile = argv[4];
 
   ProgramFigures program = MeasureProgram(argv[1], argv[2]);
   Sample referenceIdle = MeasureReference(argv[2], {"0"}, 20);
   Sample referenceUnpaced = MeasureReference(argv[2], {"max", "0.1", "1600", "1200"}, 5);
 
-  Figure("idle CPU of the still program, 20 s", program.idle.cpuPercent, "%", "1", 
-         program.idle.cpuPercent <= 1);
-  Figure("  minimal FLTK GL program shown still", referenceIdle.cpuPercent, "%", "-", true);
-  Figure("frames per second of the still program", program.idle.fps, "fps", "0",
-         program.idle.fps < 0.1);
-  double ratio = program.spinning.cpuPercent / std::max(program.referenceCpuPercent, 0.01);
-  Figure("CPU while spinning", program.spinning.cpuPercent, "%", "-", true);
-  Figure(Format("  minimal FLTK GL program beside it at %.1f fps", program.spinning.fps),
-         program.referenceCpuPercent, "%", "-", true);
-  Figure("  ratio", ratio, "x", "1.1", ratio <= 1.1);
-  Figure("frames per second while spinning", program.spinning.fps, "fps",
-         Format("%.0f +- 10%%", DisplayHz), WithinTenPercentOf(program.spinning.fps, DisplayHz));
-  double frameMs = 1000.0 / std::max(referenceUnpaced.fps, 0.01);
-  double due = std::min(DisplayHz, 1000.0 / frameMs) * 0.9;
-  Figure("frames per second at 1600x1200", program.large.fps, "fps", Format(">= %.1f", due),
-         program.large.fps >= due);
-  Figure("  frame cost at 1600x1200 (minimal program unpaced)", frameMs, "ms", "-", true);
-  Figure("exit status after Escape", program.exitStatus, "", "0", program.exitStatus == 0);
+  Figure("idle CPU of the shown still program over 20 s, % of a core", program.idle.cpuPercent,
+         "<= 1");
+  Figure("idle CPU of a minimal FLTK GL program shown still, % of a core",
+         referenceIdle.cpuPercent);
+  Figure("frames per second of the still program", program.idle.fps, "0.00");
+  Figure("CPU while spinning, % of a core", program.spinning.cpuPercent);
+  Figure(Format("CPU of a minimal FLTK GL program beside it at %.0f fps, %% of a core",
+                program.spinning.fps),
+         program.referenceCpuPercent);
+  Figure("CPU while spinning over the minimal program's, times",
+         program.spinning.cpuPercent / std::max(program.referenceCpuPercent, 0.01), "<= 1.1");
+  Figure("frames per second while spinning", program.spinning.fps);
+  Figure("off 60 Hz while spinning, %", OffTheDisplayRate(program.spinning.fps), "<= 10");
+  const double frameMs = 1000.0 / std::max(referenceUnpaced.fps, 0.01);
+  Figure("frame cost at 1600x1200 (the minimal program unpaced), ms", frameMs);
+  Figure("frames per second at 1600x1200", program.large.fps,
+         Format(">= %.1f", std::min(DisplayHz, 1000.0 / frameMs) * 0.9));
+  Figure("exit status after Escape", program.exitStatus, "0.00");
   if (windowsProgram != "-") MeasureUnderWine(windowsProgram);
   return 0;
 }
