@@ -29,9 +29,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         done = true;
-      } else if (!Application.IsFormMessage(msg)) {  // the panel's keyboard
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+      } else {
+        if (!Application.IsFormMessage(msg)) {  // the panel's keyboard
+          TranslateMessage(&msg);
+          DispatchMessageA(&msg);
+        }
         // Input to either window, a panel button's load or scramble, a reset.
         PictureChanged = true;
       }
