@@ -5,12 +5,15 @@
 # the middle of the puzzle, which turns a face. Records, as a figure, how far
 # the resident set grew from the first clicks to the last; passes whenever
 # the program took every click and was still running after them.
-#   click-memory.sh PROGRAM CLICKS FIGURES_FILE
+#   click-memory.sh FIGURE CLICKS FIGURES_FILE COMMAND...
+# FIGURE begins the figure's name ("memory", or "memory under Wine" for a
+# COMMAND that starts the program through Wine).
 set -uo pipefail
-program=$(realpath "$1") clicks="$2" figures="$3"
+figure="$1" clicks="$2" figures="$3"
+shift 3
 
 folder=$(mktemp -d)
-(cd "$folder" && HOME="$folder" exec "$program") >"$folder.log" 2>&1 &
+(cd "$folder" && HOME="$folder" exec "$@") >"$folder.log" 2>&1 &
 pid=$!
 cleanup() {
   kill "$pid" 2>/dev/null
@@ -56,7 +59,7 @@ end=$(resident_kb)
 kill -0 "$owner" 2>/dev/null || fail "the program ended during the clicks"
 
 growth=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
-line="memory: growth over $clicks clicks (MB)	$growth	<= 10"
+line="$figure: growth over $clicks clicks (MB)	$growth	<= 10"
 echo "figure: $line"
 echo "$line" >>"$figures"
 echo "resident set: $start kB after 20 clicks, $end kB after $clicks more"

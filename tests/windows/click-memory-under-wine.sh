@@ -1,0 +1,29 @@
+#!/bin/bash
+# Memory of the Windows program under Wine, whose opengl32 draws through the
+# same Mesa, over many clicks in its rendering window (see
+# click-memory.sh), on an X server of its own. The program is cross-built
+# first, as run-under-wine.sh builds it.
+#   click-memory-under-wine.sh source-folder build-folder output-folder figures-file clicks
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$1" && pwd)
+build_dir=$2 out=$3 figures=$4 clicks=$5
+mkdir -p "$out"
+
+cmake -S "$source_dir" --preset windows -B "$build_dir" >/dev/null || { echo "configure failed"; exit 1; }
+cmake --build "$build_dir" --target Vozididudira >/dev/null || { echo "cross-build failed"; exit 1; }
+
+export WINEPREFIX="$out/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  wine wineboot --init >"$out/wineboot.log" 2>&1 || { echo "wineboot failed"; exit 1; }
+  wineserver -w
+fi
+
+"$source_dir/tests/support/with-xvfb.sh" -- "$source_dir/tests/robustness/click-memory.sh" \
+  "memory under Wine" "$clicks" "$figures" wine "$build_dir/app/Vozididudira.exe"
+status=$?
+# The launcher ends with the click run; the program itself ends here.
+wineserver -k 2>/dev/null
+exit $status
