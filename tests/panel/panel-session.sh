@@ -76,13 +76,23 @@ press() {
   xdotool mousemove --window "$panel" 83 "$y" click 1
 }
 
+# Waits until the window manager has given window the keyboard, which may
+# come well after it is shown on a loaded machine; a key sent before goes
+# to the window that had it. Goes on after 5 s, for the step to tell.
+wait_for_focus() {
+  for _ in $(seq 50); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.1
+  done
+}
+
 # Waits for a window that is neither the rendering window nor the panel: a
 # file dialog or a message box.
 wait_for_new_window() {
   dialog=""
   for _ in $(seq 150); do
     dialog=$(comm -13 <(echo "$known") <(visible_windows) | head -1)
-    [[ -n "$dialog" ]] && { sleep 0.8; return 0; }
+    [[ -n "$dialog" ]] && { wait_for_focus "$dialog"; sleep 0.8; return 0; }
     sleep 0.1
   done
   fail "no dialog or message box appeared after $1"
