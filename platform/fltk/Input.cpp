@@ -4,7 +4,8 @@
 // Provides: LayerTranslateEvent. The left and right buttons become
 // WM_[LR]BUTTONDOWN/UP with the MK_* state (all three buttons, Shift,
 // Control) and the client position in lParam; movement becomes
-// WM_MOUSEMOVE, the wheel WM_MOUSEWHEEL; letters, digits, Tab, Return,
+// WM_MOUSEMOVE (a release away from the last position is preceded by the
+// movement there, as Win32 orders them), the wheel WM_MOUSEWHEEL; letters, digits, Tab, Return,
 // Escape, Space and F4 become WM_KEYDOWN/UP with virtual-key codes, or
 // WM_SYSKEYDOWN/UP while Alt is held; an auto-repeat is another key-down with
 // the previous-state bit set; LayerActivateOnPress; LayerWatchFocus, which
@@ -87,9 +88,33 @@ bool PostKey(HWND window, bool down) {
   return true;
 }
 
+// Where the last mouse message of a layer window put the pointer.
+struct MousePoint {
+  HWND window;
+  int x, y;
+};
+MousePoint LastPosted{};
+
+void PostMouse(HWND window, UINT message, WPARAM keyState) {
+  LastPosted = {window, Fl::event_x(), Fl::event_y()};
+  LayerPostMessage(window, message, keyState, ClientPosition());
+}
+
+WPARAM ButtonFlag(int button) { return button == FL_LEFT_MOUSE ? MK_LBUTTON : MK_RBUTTON; }
+
+// FLTK hands on the movement of a batch of X events only after the whole
+// batch, so a release read in the same batch comes before the movement that
+// led to it, which then arrives with no button held. Win32 keeps them in
+// order, and a drag follows the movement: a release away from the last
+// position is preceded by the movement there, with the button still down.
 void PostButton(HWND window, bool down) {
-  UINT message = ButtonMessage(Fl::event_button(), down);
-  if (message) LayerPostMessage(window, message, MouseKeyState(), ClientPosition());
+  const int button = Fl::event_button();
+  const UINT message = ButtonMessage(button, down);
+  if (!message) return;
+  const bool moved = LastPosted.window != window || LastPosted.x != Fl::event_x() ||
+                     LastPosted.y != Fl::event_y();
+  if (!down && moved) PostMouse(window, WM_MOUSEMOVE, MouseKeyState() | ButtonFlag(button));
+  PostMouse(window, message, MouseKeyState());
 }
 
 void PostWheel(HWND window) {
@@ -141,7 +166,7 @@ bool LayerTranslateEvent(HWND window, int event) {
       return true;
     case FL_MOVE:
     case FL_DRAG:
-      LayerPostMessage(window, WM_MOUSEMOVE, MouseKeyState(), ClientPosition());
+      PostMouse(window, WM_MOUSEMOVE, MouseKeyState());
       return true;
     case FL_MOUSEWHEEL:
       PostWheel(window);

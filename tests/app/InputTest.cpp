@@ -153,6 +153,28 @@ TEST_F(AppTest, APressOnTheBackgroundDragsTheViewHalfADegreePerPixelUntilRelease
   EXPECT_FLOAT_EQ(ViewAngleX - startX, 20.0f) << "movement after the release does nothing";
 }
 
+// Press, movement and release that reach the program together, as a quick
+// flick or a busy machine delivers them: the drag still follows the pointer
+// to where the button came up.
+TEST_F(AppTest, AQuickDragWhoseReleaseComesWithItsMovementTurnsTheViewAllTheWay) {
+  float startX = 0, startY = 0;
+  std::vector<Step> script = Wait(2);
+  script << [&] {
+    startX = ViewAngleX;
+    startY = ViewAngleY;
+    xinput::MoveInto(RenderingWindow(), 40, 500);
+    xinput::Button(1, true);
+    xinput::MoveInto(RenderingWindow(), 60, 504);
+    xinput::MoveInto(RenderingWindow(), 80, 510);
+    xinput::Button(1, false);
+  };
+  script << Wait(3) << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_FALSE(Dragging);
+  EXPECT_FLOAT_EQ(ViewAngleX - startX, 20.0f);
+  EXPECT_FLOAT_EQ(ViewAngleY - startY, 5.0f);
+}
+
 // Away from the screen's top left corner, so that the pointer can leave the
 // window on every side.
 AppTest::Step MoveWindowAwayFromTheCorner() {
