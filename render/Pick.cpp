@@ -21,21 +21,22 @@ constexpr double PickNear = 0.1;
 constexpr double PickFar = 100.0;
 
 // A hit record is its name count, the minimum and maximum depth, then the
-// names with the top of the stack last. Of the records named below the ring
-// name, the one with the smallest minimum depth is the face nearest the eye
-// under the pointer, the one the user sees and means; 0 when there is none.
+// names with the top of the stack last. The record with the smallest minimum
+// depth is the sticker nearest the eye under the pointer, the one the user
+// sees and means: a centre names its face, a ring sticker nothing (0).
 uint32_t ChosenFace(GLint hits) {
   uint32_t chosen = RingPickName;
   GLuint nearest = 0;
+  bool found = false;
   GLint at = 0;
   for (GLint record = 0; record < hits; ++record) {
     const GLint next = at + 3 + static_cast<GLint>(SelectionBuffer[at]);
     if (next > SelectionBufferSize) break;
-    const GLuint name = SelectionBuffer[next - 1], depth = SelectionBuffer[at + 1];
-    const bool nearer = chosen == RingPickName || depth < nearest;
-    if (next > at + 3 && name < RingPickName && nearer) {
-      chosen = name;
+    const GLuint depth = SelectionBuffer[at + 1];
+    if (next > at + 3 && (!found || depth < nearest)) {
+      chosen = SelectionBuffer[next - 1];
       nearest = depth;
+      found = true;
     }
     at = next;
   }

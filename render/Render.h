@@ -41,6 +41,8 @@ extern int32_t TurnDegreesLeft;
 extern int32_t PickHitCount;
 
 void DrawScene();
+// Picks the sticker nearest the eye under client point (x, y); a centre
+// sticker ends the view drag and starts its face's turn.
 void PickFace(int32_t x, int32_t y, uint32_t buttonState);
 // Starts a fifth-turn of face (1..12; any other face is ignored): +72 degrees
 // for the left button alone, -72 for any other key state.

@@ -133,6 +133,10 @@ void DrawScene() {
     DrawStickers(face, colours);
     DrawOutlines(face);
   }
-  DrawAxes();
+  // The pick takes the nearest hit under the pointer, and the axes stand in
+  // front of the solid where they leave it, over centres that stay in plain
+  // sight (the white axes cross face 7's white centre): they are not drawn
+  // for selection.
+  if (!PickMode) DrawAxes();
   glFlush();
 }

@@ -2,6 +2,7 @@
 // the real frame loop.
 #include "AppTestSupport.h"
 
+#include "platform/GL.h"
 #include "puzzle/Puzzle.h"
 #include "render/Render.h"
 
@@ -245,6 +246,61 @@ TEST_F(AppTest, AClickOnAFaceInFrontTurnsItNotTheFaceBehindIt) {
   EXPECT_FLOAT_EQ(turned, 180.0f);
   EXPECT_EQ(face, 1);
   EXPECT_TRUE(Stickers == expected) << "face 1 turned counter-clockwise, one fifth";
+}
+
+// Where the grey ring stickers show in the picture the loop draws: points
+// well inside them, across the solid. The line of sight through many of them
+// goes on through the centre of a face behind.
+std::vector<std::pair<int, int>> RingPoints() {
+  RECT client{};
+  GetClientRect(GLWindowHandle, &client);
+  const int width = client.right, height = client.bottom;
+  DrawScene();  // both the spin and the turn are still
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  auto grey = [&](int x, int y) {
+    const uint8_t* p = &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+    return p[0] == 128 && p[1] == 128 && p[2] == 128;
+  };
+  std::vector<std::pair<int, int>> points;
+  for (int y = 180; y < 420; y += 12)
+    for (int x = 280; x < 520; x += 12) {
+      bool inside = true;
+      for (int d = -3; d <= 3 && inside; ++d) inside = grey(x + d, y) && grey(x, y + d);
+      if (inside) points.push_back({x, y});
+    }
+  return points;
+}
+
+// A click on a ring sticker turns nothing, though a hidden centre lies
+// behind it: the pick takes the sticker nearest the eye.
+TEST_F(AppTest, AClickOnARingStickerTurnsNothingThoughACentreLiesBehindIt) {
+  std::vector<std::pair<int, int>> points;
+  TStickerState greyed{};
+  int turnsStarted = 0;
+  std::vector<Step> script = Wait(2);
+  script << [&] {
+    for (int face = 1; face <= FaceCount; ++face)
+      for (int position = 1; position < CentrePosition; ++position)
+        Stickers[StickerIndex(face, position)] = 0;
+    greyed = Stickers;
+    points = RingPoints();
+  };
+  constexpr size_t Clicks = 40;
+  for (size_t k = 0; k < Clicks; ++k) {
+    script << [&, k] {
+      if (k >= points.size()) return;
+      const auto [x, y] = points[k * points.size() / Clicks];
+      xinput::ClickIn(RenderingWindow(), x, y, 1);
+    };
+    script << Wait(2) << [&] { turnsStarted += TurnDegreesLeft != 0; };
+  }
+  script << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
+  ASSERT_EQ(RunLoop(script), 0);
+  EXPECT_GE(points.size(), Clicks) << "too few ring stickers in sight";
+  EXPECT_EQ(turnsStarted, 0);
+  EXPECT_TRUE(Stickers == greyed) << "a face was turned";
 }
 
 int CaptureChanges = 0;

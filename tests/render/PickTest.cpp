@@ -78,11 +78,32 @@ TEST_F(PickTest, PressOnARingStickerOrTheBackgroundOrAnAxisPicksNothing) {
   EXPECT_EQ(ActiveTurnFace, 0);
 }
 
-// The pick lands on the pixel under the mouse, whatever the viewport: the
-// image is drawn with the centre stickers in their colours and the rings in
-// grey, and every press well inside a centre sticker of 7..12 (which nothing
-// of a higher number lies behind) must pick that face, and every press well
-// inside the background nothing.
+// The picture with the centre stickers in their colours and every ring
+// sticker grey, so that a pixel tells which centre, if any, the user sees.
+class PickPictureTest : public PickTest {
+ protected:
+  static void GreyRings() {
+    for (int face = 1; face <= FaceCount; ++face)
+      for (int position = 1; position < CentrePosition; ++position)
+        Stickers[StickerIndex(face, position)] = 0;
+  }
+
+  // The face whose centre is drawn at (x, y), 0 for a ring sticker or the
+  // background, -1 near an edge or an outline, where a press is ambiguous.
+  static int Seen(const TFrame& frame, int x, int y) {
+    if (!frame.IsInterior(x, y, 2)) return -1;
+    const TRgbPixel pixel = frame.At(x, y);
+    if (pixel == Black || pixel == ColourPixel(UnknownStickerColour)) return 0;
+    for (int face = 1; face <= FaceCount; ++face)
+      if (pixel == IndexPixel(face)) return face;
+    return -1;
+  }
+};
+
+// The pick lands on the pixel under the mouse, whatever the viewport, and
+// chooses what is seen there: every press well inside a centre sticker
+// picks that face, and every press well inside a ring sticker or the
+// background nothing, though the line of sight may cross a hidden centre.
 struct TWindowShape {
   const char* Name;
   int ClientWidth, ClientHeight, ViewportWidth, ViewportHeight;
@@ -93,31 +114,27 @@ void PrintTo(const TWindowShape& w, std::ostream* out) {
        << "x" << w.ViewportHeight;
 }
 
-class PickRowTest : public PickTest, public ::testing::WithParamInterface<TWindowShape> {};
+class PickRowTest : public PickPictureTest, public ::testing::WithParamInterface<TWindowShape> {};
 
 TEST_P(PickRowTest, PicksTheFaceDrawnUnderTheMouse) {
   const TWindowShape shape = GetParam();
   UseWindow(shape.ClientWidth, shape.ClientHeight, shape.ViewportWidth, shape.ViewportHeight);
-  for (int face = 1; face <= FaceCount; ++face)
-    for (int position = 1; position < CentrePosition; ++position)
-      Stickers[StickerIndex(face, position)] = 0;
+  GreyRings();
   const TFrame frame = DrawFrame();
-  int centrePresses = 0, backgroundPresses = 0;
+  int centrePresses = 0, ringPresses = 0, backgroundPresses = 0;
   for (int y = 2; y < shape.ClientHeight - 2; y += 3)
     for (int x = 2; x < shape.ClientWidth - 2; x += 5) {
-      if (!frame.IsInterior(x, y, 2)) continue;
-      int drawn = -1;
-      for (int face = 7; face <= FaceCount; ++face)
-        if (frame.At(x, y) == IndexPixel(face)) drawn = face;
+      const int seen = Seen(frame, x, y);
+      if (seen < 0) continue;
       if (frame.At(x, y) == Black) {
         if (backgroundPresses++ % 20 != 0) continue;  // enough of them
-        drawn = 0;
+      } else {
+        ++(seen ? centrePresses : ringPresses);
       }
-      if (drawn < 0) continue;
-      centrePresses += drawn != 0;
-      ASSERT_EQ(PickedFace(x, y), drawn) << shape.Name << " at " << x << ", " << y;
+      ASSERT_EQ(PickedFace(x, y), seen) << shape.Name << " at " << x << ", " << y;
     }
   EXPECT_GT(centrePresses, 80);
+  EXPECT_GT(ringPresses, 400);
   EXPECT_GT(backgroundPresses, 1000);
 }
 
@@ -132,6 +149,34 @@ INSTANTIATE_TEST_SUITE_P(
         TWindowShape{"ResizedSmaller", 640, 451, 640, 451},
         TWindowShape{"ResizedLarger", 1000, 700, 1000, 700}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Each face seen head-on, and turned a little further, so that lines of
+// sight through the front stickers leave the solid through the centres of
+// the faces behind.
+class PickViewTest : public PickPictureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PickViewTest, PicksOnlyTheCentreThatIsSeen) {
+  for (const float tilt : {0.0f, 23.0f}) {
+    LookAtFace(GetParam());
+    ViewAngleX += tilt;
+    GreyRings();
+    const TFrame frame = DrawFrame();
+    int presses = 0, wrong = 0;
+    for (int y = 150; y < 450; y += 6)
+      for (int x = 250; x < 550; x += 6) {
+        const int seen = Seen(frame, x, y);
+        if (seen < 0 || frame.At(x, y) == Black) continue;
+        ++presses;
+        const int picked = PickedFace(x, y);
+        if (picked != seen && wrong++ < 5)
+          ADD_FAILURE() << "tilt " << tilt << ", at " << x << ", " << y << ": " << seen
+                        << " is seen, " << picked << " picked";
+      }
+    EXPECT_EQ(wrong, 0) << "of " << presses << " presses on the solid, tilt " << tilt;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FaceInFront, PickViewTest, ::testing::Range(1, FaceCount + 1));
 
 TEST_F(PickTest, AnyPickInAnyViewStaysWithinTheSelectionBuffer) {
   for (const int face : {7, 1, 3, 10}) {

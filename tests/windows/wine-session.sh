@@ -105,6 +105,18 @@ changed=$(pixels_changed start restored)
 echo "right click left $changed pixels changed from the start image"
 [[ "$changed" -eq 0 ]] || fail "a right click did not turn the face back (restored.png)"
 
+# Presses on ring stickers with the centre of a hidden face behind them (for
+# this 792x573 client area): each starts a view drag that goes nowhere and
+# turns no face, so the Scramble below still starts from the solved position
+# (windows.scramble_matches_linux compares it with the Linux build's).
+for point in 438,222 350,226 326,306 466,306 398,358; do
+  xdotool mousemove --window "$window" "${point%,*}" "${point#*,}" click 1
+  sleep 0.3
+done
+sleep 0.7
+shoot ring-pressed
+[[ $(pixels_changed start ring-pressed) -eq 0 ]] || fail "a press on a ring sticker changed the picture (ring-pressed.png)"
+
 # The panel's buttons, by their place in its client area, which Wine frames
 # evenly on three sides below the caption.
 eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/PANEL_/')"
