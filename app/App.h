@@ -25,6 +25,10 @@ extern bool EscapePressed;
 // cleared when the loop presents a frame.
 extern bool PictureChanged;
 
+// The client area has no pixels (the window is minimised, or sized to no
+// height): set by each size message. Nothing of the picture can be seen.
+extern bool ClientAreaEmpty;
+
 // The last mouse position of a press or a drag movement; Dragging, the
 // drag itself, is shared with the pick (render/Render.h).
 extern int32_t MouseX;

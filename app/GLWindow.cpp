@@ -19,6 +19,7 @@ HGLRC GLRenderContext = nullptr;
 bool Keys[256] = {};
 bool EscapePressed = false;
 bool PictureChanged = false;
+bool ClientAreaEmpty = false;
 
 namespace {
 const char* const ClassName = "OpenGL";
@@ -80,6 +81,7 @@ void OnCreate() {
 
 void OnSize(LPARAM lParam) {
   int width = LOWORD(lParam), height = HIWORD(lParam);
+  ClientAreaEmpty = width == 0 || height == 0;
   PickClientHeight = height;
   ResizeGL(width, height);
   PictureChanged = true;
@@ -114,6 +116,7 @@ void OnClose() {
 
 bool CreateGLWindow(int width, int height, int bits) {
   EscapePressed = false;
+  ClientAreaEmpty = false;
   if (!RegisterWindowClass()) {
     ShowError("Failed to register the window class!");
     return false;

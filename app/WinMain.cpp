@@ -15,9 +15,10 @@ namespace {
 // start is not reported as success.
 constexpr int StartUpFailed = 1;
 
-// The spin and a running turn change the picture at every frame; anything
-// else changes it only by a message.
-bool PictureMoves() { return SpinStep != 0.0f || TurnDegreesLeft != 0; }
+// The spin and a running turn change the picture at every frame, where it
+// can be seen; anything else changes it only by a message. A minimised
+// window holds the spin and the turn until it is shown again.
+bool PictureMoves() { return !ClientAreaEmpty && (SpinStep != 0.0f || TurnDegreesLeft != 0); }
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

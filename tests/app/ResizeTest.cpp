@@ -4,8 +4,11 @@
 #include "platform/GL.h"
 #include "render/Render.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,44 @@ TEST_F(AppTest, AResizeByHandSetsTheViewportToTheClientSizeAndMinimisingToZeroBy
   EXPECT_EQ(minimised.width, 0);
   EXPECT_EQ(minimised.height, 1);
   EXPECT_TRUE(finiteWhenMinimised) << "no division by zero in the projection";
+}
+
+// Maps window again after a pause, from a connection of its own, as a
+// click on a task bar entry would: the window manager restores it.
+std::thread RestoreAfter(Window window, std::chrono::milliseconds pause) {
+  return std::thread([window, pause] {
+    std::this_thread::sleep_for(pause);
+    Display* display = XOpenDisplay(nullptr);
+    XMapWindow(display, window);
+    XCloseDisplay(display);
+  });
+}
+
+// Nothing of a minimised window can be seen, so a spinning puzzle presents
+// no frames until the window is restored; then it spins on.
+TEST_F(AppTest, ASpinningPuzzleMinimisedPresentsNoFramesUntilRestored) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> frames;
+  std::thread restore;
+  std::vector<Step> script = Wait(2);
+  script << [] { SpinStep = 0.1f; };
+  script << Wait(5) << [&] {
+    LetBeStill();
+    EveryFrame = [&] { frames.push_back(Clock::now()); };
+    XIconifyWindow(xinput::Connection(), RenderingWindow(), DefaultScreen(xinput::Connection()));
+    XSync(xinput::Connection(), False);
+    restore = RestoreAfter(RenderingWindow(), std::chrono::milliseconds(1000));
+  };
+  script << Wait(40) << [] { PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1); };
+  const int result = RunLoop(script);
+  restore.join();
+  ASSERT_EQ(result, 0);
+  double longestPauseMs = 0;
+  for (size_t k = 1; k < frames.size(); ++k)
+    longestPauseMs = std::max(
+        longestPauseMs, std::chrono::duration<double, std::milli>(frames[k] - frames[k - 1]).count());
+  EXPECT_GT(longestPauseMs, 700) << "frames went on while minimised";
+  EXPECT_NEAR(SpinStep, 0.1f, 1e-6f) << "the spin goes on after the restore";
 }
 
 TEST_F(AppTest, TheRenderingWindowsFrameIsAtTheTopLeftOfTheScreen) {
