@@ -9,7 +9,9 @@
 // Escape, Space and F4 become WM_KEYDOWN/UP with virtual-key codes, or
 // WM_SYSKEYDOWN/UP while Alt is held; an auto-repeat is another key-down with
 // the previous-state bit set; LayerActivateOnPress; LayerWatchFocus, which
-// reports a top-level window that loses the X input focus. Does not provide:
+// reports a top-level window that the window manager activates
+// (LayerNoteActivation) and one that loses the X input focus
+// (LayerFocusLeft). Does not provide:
 // other keys (the numpad, function keys, modifiers alone), middle-button
 // messages, double clicks, mouse routing for a capture (X11's implicit grab
 // already sends the movement and the release of a held button to the window
@@ -125,17 +127,28 @@ void PostWheel(HWND window) {
                    MAKELPARAM(Fl::event_x_root(), Fl::event_y_root()));
 }
 
+HWND TopLevelOf(Window native) {
+  for (HWND window : LayerTopLevelWindows())
+    if (native && LayerNativeWindow(window) == native) return window;
+  return nullptr;
+}
+
 // Seen before FLTK handles the event. A focus change into a child window,
 // or one that a keyboard grab makes and takes back, keeps the window's
-// focus, as Win32 keeps the active window.
-int ReportFocusLoss(void* event, void*) {
+// focus, as Win32 keeps the active window; focus that comes in from another
+// window is the window manager's activation.
+int WatchFocus(void* event, void*) {
   const XEvent& x = *static_cast<const XEvent*>(event);
-  if (x.type != FocusOut) return 0;
+  if (x.type != FocusIn && x.type != FocusOut) return 0;
   const XFocusChangeEvent& focus = x.xfocus;
-  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return 0;
   if (focus.detail == NotifyInferior || focus.detail == NotifyPointer) return 0;
-  for (HWND window : LayerTopLevelWindows())
-    if (LayerNativeWindow(window) == focus.window) LayerFocusLeft(window);
+  if (focus.mode == NotifyGrab) return 0;
+  HWND window = TopLevelOf(focus.window);
+  if (!window) return 0;
+  if (x.type == FocusIn)
+    LayerNoteActivation(window);
+  else if (focus.mode != NotifyUngrab)
+    LayerFocusLeft(window);
   return 0;
 }
 
@@ -143,7 +156,7 @@ int ReportFocusLoss(void* event, void*) {
 
 void LayerWatchFocus() {
   static bool watching = false;
-  if (!watching) Fl::add_system_handler(ReportFocusLoss, nullptr);
+  if (!watching) Fl::add_system_handler(WatchFocus, nullptr);
   watching = true;
 }
 

@@ -239,8 +239,9 @@ void LayerActivateOnPress(HWND window);
 
 // From the first top-level window on (LayerNewTopLevel asks for it; asking
 // again changes nothing), the toolkit side watches the X input focus: a
-// top-level window whose focus goes to another window (not one of its own,
-// and not for a keyboard grab) is reported with LayerFocusLeft, which ends a
+// top-level window that gets it from another window is reported with
+// LayerNoteActivation, and one whose focus goes to another window (not one
+// of its own, and not for a keyboard grab) with LayerFocusLeft, which ends a
 // mouse capture held by it or its children.
 void LayerWatchFocus();
 void LayerFocusLeft(HWND topLevel);

@@ -4,13 +4,11 @@
 // LayerRequestActivation. A tool window is a utility window out of the task
 // bar, transient for the program's first other top-level window (its main
 // window), so that the window manager minimises and restores it with that
-// window and it cannot be lost on its own. Activation by the window manager
-// is passed on to the focus record (LayerNoteActivation). Does not provide:
+// window and it cannot be lost on its own. Does not provide:
 // hints for child windows, or any check that the window manager honoured
 // them.
 #include "platform/fltk/Layer.h"
 
-#include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -125,30 +123,9 @@ void TieToolWindowsToMain() {
       XSetTransientForHint(fl_display, LayerNativeWindow(window), main);
 }
 
-HWND LayerWindowOf(Window native) {
-  for (HWND window : LayerTopLevelWindows())
-    if (native && LayerNativeWindow(window) == native) return window;
-  return nullptr;
-}
-
-// Sees the X events of the layer's windows before FLTK does: activation by
-// the window manager is focus coming in from outside the window.
-int WatchActivation(void* event, void*) {
-  const XEvent& x = *static_cast<XEvent*>(event);
-  HWND window = x.type == FocusIn ? LayerWindowOf(x.xany.window) : nullptr;
-  if (window && x.xfocus.detail != NotifyInferior && x.xfocus.detail != NotifyPointer &&
-      x.xfocus.mode != NotifyGrab)
-    LayerNoteActivation(window);
-  return 0;
-}
 }  // namespace
 
-void LayerPrepareWindowManagerHints() {
-  InternAtoms();
-  static bool watching = false;
-  if (!watching) Fl::add_system_handler(WatchActivation, nullptr);
-  watching = true;
-}
+void LayerPrepareWindowManagerHints() { InternAtoms(); }
 
 void LayerApplyWindowManagerHints(HWND window) {
   InternAtoms();
