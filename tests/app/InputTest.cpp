@@ -2,9 +2,13 @@
 // the real frame loop.
 #include "AppTestSupport.h"
 
+#include <cmath>
+#include <sstream>
+
 #include "platform/GL.h"
 #include "puzzle/Puzzle.h"
 #include "render/Render.h"
+#include "tests/mesh/MeshTestSupport.h"
 
 namespace {
 
@@ -152,6 +156,76 @@ TEST_F(AppTest, APressOnTheBackgroundDragsTheViewHalfADegreePerPixelUntilRelease
   EXPECT_FLOAT_EQ(movedY, 5.0f);
   EXPECT_FALSE(draggingAfterRelease);
   EXPECT_FLOAT_EQ(ViewAngleX - startX, 20.0f) << "movement after the release does nothing";
+}
+
+// Draws the solved puzzle as the loop would now and looks, for every face
+// turned well towards the eye, at the pixel where the camera shows its
+// centre for these view angles: it must be the face's colour. Returns the
+// faces looked at, and what was wrong, one line a face.
+int LookAtEveryFaceInSight(double viewAngleX, double viewAngleY, std::string& wrong) {
+  DrawScene();  // both the spin and the turn are still
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  std::ostringstream out;
+  int looked = 0;
+  for (int face = 1; face <= FaceCount; ++face) {
+    const TCameraSight sight = SeenByTheCamera(FaceTriangles[face][0]->V1, viewAngleX,
+                                               viewAngleY, viewport[2], viewport[3]);
+    if (sight.Facing < 0.25) continue;
+    ++looked;
+    const int x = static_cast<int>(std::floor(sight.X));
+    const int y = static_cast<int>(std::floor(sight.Y));
+    uint8_t rgb[3] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(viewport[0] + x, viewport[1] + viewport[3] - 1 - y, 1, 1, GL_RGB,
+                 GL_UNSIGNED_BYTE, rgb);
+    const TColour& c = FaceColours[face - 1];
+    if (rgb[0] != c.Red || rgb[1] != c.Green || rgb[2] != c.Blue)
+      out << "face " << face << " at " << x << ", " << y << " shows (" << int(rgb[0]) << ", "
+          << int(rgb[1]) << ", " << int(rgb[2]) << ")\n";
+  }
+  wrong = out.str();
+  return looked;
+}
+
+// A drag turns the puzzle the way the pointer goes, as the camera shows it:
+// 60 pixels to the right carry face 7 to the right of the middle, at the
+// same height; then 60 back and 127 down bring face 10, the face above it,
+// to the front. Every face in sight must stand where the camera puts it for
+// half a degree per pixel.
+TEST_F(AppTest, ADragTurnsThePuzzleTheWayThePointerGoes) {
+  std::string wrongAfterRight = "not looked", wrongAfterDown = "not looked";
+  int lookedAfterRight = 0, lookedAfterDown = 0;
+  std::vector<Step> script = Wait(2);
+  script << [] {
+    xinput::MoveInto(RenderingWindow(), 40, 500);
+    xinput::Button(1, true);
+  };
+  script << Wait(3) << [] { xinput::MoveInto(RenderingWindow(), 100, 500); };
+  script << Wait(3) << [] { xinput::Button(1, false); };
+  script << Wait(3) << [&] {
+    lookedAfterRight = LookAtEveryFaceInSight(30, 0, wrongAfterRight);
+    xinput::MoveInto(RenderingWindow(), 100, 400);
+    xinput::Button(1, true);
+  };
+  script << Wait(3) << [] { xinput::MoveInto(RenderingWindow(), 40, 527); };
+  script << Wait(3) << [] { xinput::Button(1, false); };
+  script << Wait(3) << [&] {
+    lookedAfterDown = LookAtEveryFaceInSight(0, 63.5, wrongAfterDown);
+    PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+  };
+  ASSERT_EQ(RunLoop(script), 0);
+  // The mesh, built when the window was created, stays as built: no spin, no turn.
+  const TCameraSight right = SeenByTheCamera(FaceTriangles[7][0]->V1, 30, 0);
+  const TCameraSight down = SeenByTheCamera(FaceTriangles[10][0]->V1, 0, 63.5);
+  ASSERT_GT(right.X, CentreX + 40);
+  ASSERT_NEAR(right.Y, CentreY, 0.5);
+  ASSERT_NEAR(down.X, CentreX, 0.5);
+  ASSERT_NEAR(down.Y, CentreY, 0.5);
+  EXPECT_GE(lookedAfterRight, 4);
+  EXPECT_EQ(wrongAfterRight, "") << "after the drag to the right";
+  EXPECT_GE(lookedAfterDown, 4);
+  EXPECT_EQ(wrongAfterDown, "") << "after the drag down";
 }
 
 // Press, movement and release that reach the program together, as a quick

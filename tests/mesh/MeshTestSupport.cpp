@@ -101,3 +101,22 @@ TDirection TurnedAboutX(const TDirection& d, double angle) {
 double OffAxis(const TVertex& p, const TDirection& a) {
   return std::hypot(p.Y * a.Z - p.Z * a.Y, p.Z * a.X - p.X * a.Z, p.X * a.Y - p.Y * a.X);
 }
+
+TCameraSight SeenByTheCamera(const TVertex& p, double viewAngleX, double viewAngleY, int width,
+                             int height) {
+  const double b = viewAngleY * Pi / 180, a = viewAngleX * Pi / 180;
+  // About y, then about x, both counter-clockwise looking down the axis.
+  const double x1 = p.X * std::cos(b) + p.Z * std::sin(b);
+  const double z1 = -p.X * std::sin(b) + p.Z * std::cos(b);
+  const double x = x1;
+  const double y = p.Y * std::cos(a) - z1 * std::sin(a);
+  const double z = p.Y * std::sin(a) + z1 * std::cos(a);
+  constexpr double EyeZ = -18.0;
+  const double depth = z - EyeZ;
+  const double halfHeight = depth * std::tan(22.5 * Pi / 180);  // at that depth
+  const double halfWidth = halfHeight * width / height;
+  const double fromOrigin = std::sqrt(x * x + y * y + z * z);
+  const double toEye = std::sqrt(x * x + y * y + depth * depth);
+  const double facing = (x * -x + y * -y + z * (EyeZ - z)) / (fromOrigin * toEye);
+  return {width / 2.0 * (1 + y / halfWidth), height / 2.0 * (1 - x / halfHeight), facing};
+}

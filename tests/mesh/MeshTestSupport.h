@@ -1,5 +1,6 @@
-// Helpers shared by the mesh, render and long-use tests: snapshots of every
-// record, distances, sticker geometry and where a record lives.
+// Helpers shared by the mesh, render, application and long-use tests:
+// snapshots of every record, distances, sticker geometry, where a record
+// lives, and where the program's camera shows a point.
 #pragma once
 
 #include <array>
@@ -48,3 +49,18 @@ TDirection TurnedAboutX(const TDirection& d, double angle);
 
 // The distance of point p from the line through the origin along unit a.
 double OffAxis(const TVertex& p, const TDirection& a);
+
+// Where the program's fixed camera shows a model point, worked out from the
+// camera's own terms rather than read back from GL, so that a picture test
+// built on it fails when the drawing's camera differs: the eye at
+// (0, 0, -18) looks at the origin with +x up the screen and +y to the right,
+// through a 45-degree vertical field of view onto a width x height viewport.
+// The view turns the point about y by viewAngleY first, then about x by
+// viewAngleX (degrees), as a drag leaves them.
+struct TCameraSight {
+  double X, Y;    // pixels from the viewport's top left corner, y downwards
+  double Facing;  // for a face's centre: the cosine between its outward
+                  // direction and the direction to the eye (1: head on)
+};
+TCameraSight SeenByTheCamera(const TVertex& p, double viewAngleX = 0, double viewAngleY = 0,
+                             int width = 800, int height = 600);

@@ -225,6 +225,33 @@ TEST_F(StartViewTest, TheMiddleOfEveryFaceEdgeOfFace7IsNotOutlined) {
   }
 }
 
+// The faces around face 7 at start, each on the side of face 7 where the
+// camera shows its centre (bearing in degrees counter-clockwise from the
+// screen's right): face 10 straight above, 9 and 11 above on either side, 8
+// and 12 below. The solid has no symmetry that puts another face's colour at
+// all five places, so a picture seen from a rolled or mirrored camera fails
+// here where the white face ahead and the white axes look the same.
+TEST_F(StartViewTest, EachNeighbourOfFace7ShowsItsColourOnItsOwnSideOfFace7) {
+  const struct {
+    int Face;
+    const char* Side;
+    double Bearing;
+  } neighbours[] = {{10, "above", 90},
+                    {9, "upper right", 18},
+                    {8, "lower right", -54},
+                    {12, "lower left", -126},
+                    {11, "upper left", 162}};
+  for (const auto& n : neighbours) {
+    const TCameraSight centre = SeenByTheCamera(FaceTriangles[n.Face][0]->V1);
+    const double bearing = std::atan2(CentreY - centre.Y, centre.X - CentreX) * 180 / Pi;
+    EXPECT_NEAR(bearing, n.Bearing, 2.0) << "face " << n.Face;
+    const int x = static_cast<int>(std::floor(centre.X)), y = static_cast<int>(std::floor(centre.Y));
+    EXPECT_EQ(Frame.At(x, y), IndexPixel(n.Face)) << "face " << n.Face << " " << n.Side
+                                                  << " of face 7, at " << x << ", " << y;
+    EXPECT_TRUE(Frame.IsInterior(x, y, 2)) << "face " << n.Face << " at " << x << ", " << y;
+  }
+}
+
 struct TAxisPoint {
   const char* Name;
   float ViewAngleX;
