@@ -14,6 +14,7 @@
 #include "platform/fileio/FileIO.h"
 #include "tests/support/TestPositions.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/Random.h"
 #include "tests/panel/FakeWin32.h"
 
 namespace {
@@ -169,8 +170,11 @@ TEST_F(PanelFormTest, EveryRequestToCloseIsRefused) {
   for (UINT message : fake::DefaultProcessed) EXPECT_NE(message, static_cast<UINT>(WM_CLOSE));
 }
 
-TEST_F(PanelFormTest, ScrambleChangesThePositionAtOnce) {
+// Two hundred turns, a face and a number of fifths drawn for each.
+TEST_F(PanelFormTest, ScrambleMakesItsTwoHundredRandomTurnsAtOnce) {
+  const uint64_t draws = RandomDrawCount;
   Press(frmMain->btnScramble);
+  EXPECT_EQ(RandomDrawCount - draws, 400u);
   EXPECT_NE(Stickers, SolvedPosition());
 }
 
