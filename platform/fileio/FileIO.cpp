@@ -1,10 +1,17 @@
-// The parts of the file routines that every operating system shares: the
-// messages of the codes and the safe replacement of a file's contents.
+// The file routines of every operating system: the messages of the codes,
+// the reading and writing of blocks, and the safe replacement of a file's
+// contents, over the system's part (FileIO_os.h), which this file calls and
+// which calls nothing back.
 #include "platform/fileio/FileIO.h"
 
 #include <cstdio>
 #include <random>
 #include <utility>
+
+#include "platform/fileio/FileIOFaults.h"
+#include "platform/fileio/FileIO_os.h"
+
+namespace os = fileio_os;
 
 std::string IOErrorMessage(int code) {
   switch (code) {
@@ -25,8 +32,11 @@ EInOutError::EInOutError(int code, const std::string& message)
     : std::runtime_error(message), ErrorCode(code) {}
 
 EInOutError EInOutError::FromOS(int osError) {
-  const int code = fileio_detail::RuntimeCodeOf(osError);
-  if (code != 0) return EInOutError(code);
+  const int code = os::RuntimeCodeOf(osError);
+  return code != 0 ? EInOutError(code) : Numbered(osError);
+}
+
+EInOutError EInOutError::Numbered(int osError) {
   return EInOutError(osError, "I/O error " + std::to_string(osError));
 }
 
@@ -38,38 +48,262 @@ TFile& TFile::operator=(TFile&& other) noexcept {
   return *this;
 }
 
+TFile::~TFile() {
+  if (IsOpen()) os::CloseQuietly(Handle);
+}
+
 intptr_t TFile::Release() {
   return std::exchange(Handle, ClosedHandle);
 }
 
-void ReplaceFileContents(const std::string& path, const void* data, size_t size) {
-  using namespace fileio_detail;
-  const std::string target = ReplacementTarget(path);
-  TFile existing = OpenExistingForWriting(target);
-  if (existing.IsOpen() && !KeepsIdentityWhenReplaced(existing))
-    return WriteInPlace(existing, data, size);
-  std::string tempPath;
-  TFile file = CreateBeside(target, existing, tempPath);
-  if (!file.IsOpen()) return WriteInPlace(existing, data, size);
-  bool renamed = false;
-  try {
-    BlockWrite(file, data, size);
-    FlushFile(file);
-    renamed = RenameOver(file, tempPath, target, existing.IsOpen());
-  } catch (...) {
-    file = TFile();  // closed quietly, so that the new file can be removed
-    RemoveQuietly(tempPath);
-    throw;
-  }
-  if (renamed) return;
-  file = TFile();
-  RemoveQuietly(tempPath);
-  WriteInPlace(existing, data, size);
+static_assert(TFile::ClosedHandle == os::NoHandle, "a closed TFile holds no handle");
+
+namespace {
+
+TSaveStep FailingStep = TSaveStep::None;
+int InjectedError = 0;
+
+// The error injected for the step, 0 for none.
+int Injected(TSaveStep step) {
+  return step == FailingStep ? InjectedError : 0;
 }
 
-std::string fileio_detail::RandomSuffix() {
+// The step's injected error, or result when none is injected for it.
+int Checked(TSaveStep step, int result) {
+  return result == 0 ? Injected(step) : result;
+}
+
+void RaiseIf(int osError) {
+  if (osError != 0) throw EInOutError::FromOS(osError);
+}
+
+// A read or a write never has a bad name: an error of one shows its number.
+void RaiseIfTransferFailed(int osError) {
+  if (osError == 0) return;
+  throw os::SpeaksOfAPath(osError) ? EInOutError::Numbered(osError)
+                                   : EInOutError::FromOS(osError);
+}
+
+// 16 random hexadecimal digits for a temporary name, so that names planted
+// in advance or left by a crash are unlikely to be met; one that is met is
+// retried with another.
+std::string RandomSuffix() {
   std::random_device random;
   char suffix[17];
   std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
   return suffix;
+}
+
+// The folder part of path with its closing separator, or "" for none.
+std::string FolderOf(const std::string& path) {
+  const size_t separator = path.find_last_of(os::FolderSeparators);
+  return separator == std::string::npos ? "" : path.substr(0, separator + 1);
+}
+
+std::string TempNameIn(const std::string& folder) {
+  return folder + os::TemporaryPrefix + RandomSuffix() + ".tmp";
+}
+
+// The file that a save to path writes: a symbolic link's final target,
+// followed as opening the link follows it, whether that exists or not. A
+// loop of links is left to the opening, which reports it.
+int ReplacementTarget(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::string contents;
+    const std::string folder = FolderOf(target);
+    if (const int error = os::LinkContents(target, folder, contents)) return error;
+    if (contents.empty()) return 0;
+    const bool absolute = contents.find_first_of(os::FolderSeparators) == 0;
+    target = absolute ? contents : folder + contents;
+  }
+  target = path;
+  return 0;
+}
+
+// Tries fresh temporary names in folder with action until one is not taken.
+int WithFreshName(const std::string& folder, std::string& name,
+                  int (*action)(const std::string& name, os::Handle handle, os::Handle& out),
+                  os::Handle handle, os::Handle& out) {
+  int error = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = TempNameIn(folder);
+    error = action(name, handle, out);
+    if (!os::NameTaken(error)) break;
+  }
+  if (error != 0) name.clear();
+  return error;
+}
+
+int CreateNamed(const std::string& name, os::Handle existing, os::Handle& file) {
+  return os::CreateExclusive(name, existing, file);
+}
+
+int NameHeld(const std::string& name, os::Handle hold, os::Handle&) {
+  return os::NameHeld(hold, name);
+}
+
+// The new file of a replacement, and how it takes the target's place.
+enum class TNewFile {
+  Unnamed,  // no name until it is written and closed
+  Named,    // under a temporary name from the start
+  Target,   // the target itself, which did not exist
+};
+
+struct TReplacement {
+  TFile File;
+  TNewFile Kind = TNewFile::Named;
+  std::string Name;  // its name, "" while it has none
+};
+
+// Creates the new file beside target: unnamed where the system allows, else
+// under a temporary name, else (a new file whose temporary name would be too
+// long) the target itself. A closed file when existing must be written in
+// place instead: the folder takes no new file, or the new one cannot carry
+// what existing does.
+TReplacement CreateBeside(const std::string& target, const TFile& existing) {
+  const std::string folder = FolderOf(target);
+  TReplacement made;
+  os::Handle handle = os::NoHandle;
+  made.Kind = TNewFile::Unnamed;
+  int error = os::CreateUnnamed(folder, existing.Native(), handle);
+  if (os::NoUnnamedFiles(error)) {
+    made.Kind = TNewFile::Named;
+    error = WithFreshName(folder, made.Name, CreateNamed, existing.Native(), handle);
+  }
+  if (error != 0 && existing.IsOpen() && os::FolderRefusesNewFiles(error)) return made;
+  if (error != 0 && !existing.IsOpen() && os::NameTooLong(error)) {
+    made.Kind = TNewFile::Target;
+    made.Name = target;
+    error = os::CreateExclusive(target, os::NoHandle, handle);
+    if (error != 0) made.Name.clear();
+  }
+  RaiseIf(error);
+  made.File = TFile(handle);
+  if (existing.IsOpen() && os::MatchFile(handle, existing.Native()) != 0) {
+    made.File = TFile();
+    os::RemoveQuietly(made.Name);
+    made.Name.clear();
+  }
+  return made;
+}
+
+// Gives the written, closed unnamed file its name: a temporary one beside
+// target, or the target itself when that is new and a temporary name would be
+// too long. 0, or the error of the system.
+int NameUnnamed(TReplacement& made, const TFile& hold, const std::string& target,
+                bool replacing) {
+  os::Handle unused;
+  const int error = WithFreshName(FolderOf(target), made.Name, NameHeld, hold.Native(), unused);
+  if (error == 0 || replacing || !os::NameTooLong(error)) return error;
+  made.Kind = TNewFile::Target;
+  const int direct = os::NameHeld(hold.Native(), target);
+  if (direct == 0) made.Name = target;
+  return direct;
+}
+
+void WriteInPlace(TFile& file, const void* data, size_t size) {
+  RaiseIf(os::RefuseBeyondSizeLimit(size));
+  BlockWrite(file, data, size);
+  RaiseIf(os::CutToSize(file.Native(), size));
+  FlushFile(file);
+  CloseFile(file);
+}
+
+// Writes, flushes and closes the new file, names it and renames it over
+// target. False, with the new file gone and target as it was, when the
+// system refuses the name or the rename in a way that writing existing in
+// place could serve.
+bool PutInPlaceOf(TReplacement& made, const std::string& target, const void* data, size_t size,
+                  bool replacing) {
+  BlockWrite(made.File, data, size);
+  FlushFile(made.File);
+  TFile hold;
+  if (made.Kind == TNewFile::Unnamed) {
+    os::Handle handle = os::NoHandle;
+    RaiseIf(os::HoldUnnamed(made.File.Native(), handle));
+    hold = TFile(handle);
+  }
+  CloseFile(made.File);
+  if (made.Kind == TNewFile::Unnamed) {
+    const int error = NameUnnamed(made, hold, target, replacing);
+    if (error != 0 && replacing && os::FolderRefusesNewFiles(error)) return false;
+    RaiseIf(error);
+  }
+  if (made.Kind == TNewFile::Target) return true;
+  int error = Injected(TSaveStep::Rename);
+  if (error == 0) error = os::RenameOver(made.Name, target, FolderOf(target), replacing);
+  if (error != 0 && replacing && os::RenameServedInPlace(error)) return false;
+  RaiseIf(error);
+  return true;
+}
+
+}  // namespace
+
+void InjectSaveFault(TSaveStep step, int osError) {
+  FailingStep = step;
+  InjectedError = osError;
+}
+
+TFile OpenForReading(const std::string& path) {
+  os::Handle handle = os::NoHandle;
+  RaiseIf(os::OpenForReading(path, handle));
+  return TFile(handle);
+}
+
+void BlockRead(TFile& file, void* buffer, size_t count) {
+  auto* bytes = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    size_t got = 0;
+    RaiseIfTransferFailed(os::ReadSome(file.Native(), bytes + done, count - done, got));
+    if (got == 0) throw EInOutError(ioReadBeyondEnd);
+    done += got;
+  }
+}
+
+void BlockWrite(TFile& file, const void* buffer, size_t count) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    size_t put = 0;
+    int error = Injected(TSaveStep::Write);
+    if (error == 0) error = os::WriteSome(file.Native(), bytes + done, count - done, put);
+    RaiseIfTransferFailed(error);
+    if (put == 0) throw EInOutError(ioDiskFull);
+    done += put;
+  }
+}
+
+void FlushFile(TFile& file) {
+  RaiseIfTransferFailed(Checked(TSaveStep::Flush, os::Flush(file.Native())));
+}
+
+void CloseFile(TFile& file) {
+  // The handle is gone after the close whatever it returns, so it is
+  // released first and never closed twice.
+  RaiseIfTransferFailed(Checked(TSaveStep::Close, os::Close(file.Release())));
+}
+
+void ReplaceFileContents(const std::string& path, const void* data, size_t size) {
+  std::string target;
+  RaiseIf(ReplacementTarget(path, target));
+  os::Handle handle = os::NoHandle;
+  RaiseIf(os::OpenExistingForWriting(target, handle));
+  TFile existing(handle);
+  if (existing.IsOpen() && !os::KeepsIdentityWhenReplaced(existing.Native()))
+    return WriteInPlace(existing, data, size);
+  TReplacement made = CreateBeside(target, existing);
+  if (!made.File.IsOpen()) return WriteInPlace(existing, data, size);
+  bool replaced = false;
+  try {
+    replaced = PutInPlaceOf(made, target, data, size, existing.IsOpen());
+  } catch (...) {
+    made.File = TFile();  // closed quietly, so that the new file can be removed
+    os::RemoveQuietly(made.Name);
+    throw;
+  }
+  if (replaced) return;
+  os::RemoveQuietly(made.Name);
+  WriteInPlace(existing, data, size);
 }

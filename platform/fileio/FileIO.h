@@ -8,8 +8,10 @@
 // by a new one only where that changes nothing but the contents, and
 // otherwise writes the bytes into the file itself.
 //
-// Provides: the calls below, one implementation per operating system
-// (FileIO_posix.cpp, FileIO_win32.cpp) over the shared parts in FileIO.cpp.
+// Paths are UTF-8 on every system.
+//
+// Provides: the calls below, in FileIO.cpp over one part per operating
+// system (FileIO_os.h: FileIO_posix.cpp, FileIO_win32.cpp).
 // Does not provide: text files, seeking, sharing modes, or retries.
 #pragma once
 
@@ -39,6 +41,9 @@ class EInOutError : public std::runtime_error {
   // An error of the operating system: a code of the runtime where the error
   // means the same, otherwise the system's own number with "I/O error N".
   static EInOutError FromOS(int osError);
+  // An error of the operating system shown by its number, "I/O error N",
+  // whatever the number means elsewhere.
+  static EInOutError Numbered(int osError);
 
   int ErrorCode;
 
@@ -80,47 +85,16 @@ void FlushFile(TFile& file);
 void CloseFile(TFile& file);
 
 // Replaces the contents of path by the given bytes. A file that can be
-// replaced without changing what it is gets a new file in the same folder,
-// flushed and renamed over it, so that it holds the old bytes or the new ones
-// whatever happens. Any other writable file (other owner, more than one link,
-// extended attributes, a folder that takes no new file...) is overwritten in
-// place and cut to size; a write there that fails part way (after the checks
-// that can be made first, such as the file-size limit) leaves what it wrote.
-// A read-only file and anything that is not a regular file are refused and
-// left alone.
+// replaced without changing what it is (its extended attributes and ACL are
+// copied) gets a new file in the same folder, written, flushed, closed and
+// only then renamed over it, so that it holds the old bytes or the new ones
+// whatever happens, and a reported failure leaves it as it was. Any other
+// writable file (other owner, more than one link, attributes that cannot be
+// copied, a folder that takes no new file...) is overwritten in place and
+// cut to size; a write there that fails part way (after the checks that can
+// be made first, such as the file-size limit) leaves what it wrote. A new
+// file whose folder takes no new file's name beside it (a path at the
+// system's limit) is created itself and written. A symbolic link stays one:
+// its target is replaced, or created when it does not exist. A read-only
+// file and anything that is not a regular file are refused and left alone.
 void ReplaceFileContents(const std::string& path, const void* data, size_t size);
-
-// What ReplaceFileContents is built from; each operating system has its own.
-namespace fileio_detail {
-// The runtime's code of an error of the same meaning, or 0 for none.
-int RuntimeCodeOf(int osError);
-// The file that a replacement of path must replace (a link's target).
-std::string ReplacementTarget(const std::string& path);
-// The existing file at path, opened for writing without changing it; a
-// closed TFile when there is none. Raises for what may not be written.
-TFile OpenExistingForWriting(const std::string& path);
-// Whether a new file renamed over existing would be the same file to its
-// users: its only name, the same owner, nothing the new file would lose.
-bool KeepsIdentityWhenReplaced(const TFile& existing);
-// Creates a new file in the folder of target, with the permissions of
-// existing when it is open: unnamed where the system allows (tempPath is
-// then ""), else under a fresh name that goes to tempPath. A closed TFile
-// when the folder takes no new file that could stand in for existing, so
-// that existing is written in place instead.
-TFile CreateBeside(const std::string& target, const TFile& existing, std::string& tempPath);
-// Names the written new file beside to when it has no name yet (its name
-// goes to tempPath), closes it, renames it over to and makes the rename
-// durable. False, with to left as it was, when the system refuses the name
-// or the rename in a way that writing in place could serve (allowed only
-// when replacing is true).
-bool RenameOver(TFile& file, std::string& tempPath, const std::string& to, bool replacing);
-// Writes the bytes over the start of the open file, cuts it to their size,
-// flushes and closes it.
-void WriteInPlace(TFile& file, const void* data, size_t size);
-// Removes the file of that name, if any; nothing for "".
-void RemoveQuietly(const std::string& path);
-// 16 random hexadecimal digits for a temporary name, so that names planted
-// in advance or left by a crash are unlikely to be met; one that is met is
-// retried with another.
-std::string RandomSuffix();
-}  // namespace fileio_detail

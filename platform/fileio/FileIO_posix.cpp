@@ -1,7 +1,7 @@
-// The file routines on POSIX systems, over open/read/write/fsync/rename.
-// The new file of a replacement is made unnamed (O_TMPFILE) and linked into
-// its folder only once it is written, where the system allows; elsewhere it
-// has a random name from the start.
+// The file routines' part on POSIX systems (FileIO_os.h), over open/read/
+// write/fsync/linkat/rename. The new file of a replacement is made unnamed
+// (O_TMPFILE) and linked into its folder only once it is written and closed,
+// where the system allows; elsewhere it has a random name from the start.
 // A write past the process's file-size limit must fail with EFBIG rather
 // than end the program, so every save ignores SIGXFSZ.
 #include <fcntl.h>
@@ -10,21 +10,29 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <csignal>
+#include <vector>
 
 #include "platform/fileio/FileIO.h"
+#include "platform/fileio/FileIO_os.h"
+
+namespace fileio_os {
 
 namespace {
 
-[[noreturn]] void RaiseLastError() {
-  throw EInOutError::FromOS(errno);
+int Descriptor(Handle file) {
+  return static_cast<int>(file);
 }
 
-int Descriptor(const TFile& file) {
-  return static_cast<int>(file.Native());
+std::string FolderName(const std::string& folder) {
+  return folder.empty() ? "." : folder;
+}
+
+std::string SelfPath(Handle file) {
+  return "/proc/self/fd/" + std::to_string(Descriptor(file));
 }
 
 int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
@@ -35,162 +43,83 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// A folder gives the system's own error; a FIFO, device node or socket
-// cannot hold a position, and is refused as access denied.
-void RefuseUnlessRegular(const struct stat& info) {
-  if (S_ISDIR(info.st_mode)) throw EInOutError::FromOS(EISDIR);
-  if (!S_ISREG(info.st_mode)) throw EInOutError(ioAccessDenied);
+// A folder, FIFO, device node or socket cannot hold a position, and is
+// refused as access denied, as Windows refuses a folder.
+int RefuseUnlessRegular(const struct stat& info) {
+  return S_ISREG(info.st_mode) ? 0 : EACCES;
 }
 
-// Opens path for access only when it is a regular file: -1 with errno when
-// it cannot be opened. Anything else is refused before it is opened (so a
-// device never sees an open) and again after (in case the path changed in
-// between); O_NONBLOCK keeps that open from waiting on a FIFO.
-int OpenRegularFile(const std::string& path, int accessFlags) {
+// Opens path for access only when it is a regular file. Anything else is
+// refused before it is opened (so a device never sees an open) and again
+// after (in case the path changed in between); O_NONBLOCK keeps that open
+// from waiting on a FIFO.
+int OpenRegularFile(const std::string& path, int accessFlags, Handle& file) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return -1;
-  RefuseUnlessRegular(info);
+  if (stat(path.c_str(), &info) != 0) return errno;
+  if (const int refused = RefuseUnlessRegular(info)) return refused;
   const int fd = OpenRetrying(path, accessFlags | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return -1;
-  TFile file(fd);
-  if (fstat(fd, &info) != 0) RaiseLastError();
-  RefuseUnlessRegular(info);
-  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) RaiseLastError();
-  return static_cast<int>(file.Release());
-}
-
-// The folder part of path with its closing slash, or "" for none.
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-std::string TempNameIn(const std::string& folder) {
-  return folder + ".save-" + fileio_detail::RandomSuffix() + ".tmp";
-}
-
-// The folder takes no new file here, but an existing file in it may still
-// be writable in place.
-bool FolderRefusesNewFiles(int error) {
-  return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
-}
-
-// The file system or the kernel has no unnamed files (O_TMPFILE).
-bool NoUnnamedFiles(int error) {
-  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
-
-// A new file in folder that has no name yet; -1 with errno when none could
-// be made. It is named later through /proc, so it is made only where /proc
-// is there.
-int CreateUnnamed(const std::string& folder, mode_t mode) {
-  if (access("/proc/self/fd", X_OK) != 0) {
-    errno = EOPNOTSUPP;
-    return -1;
+  if (fd < 0) return errno;
+  int error = 0;
+  if (fstat(fd, &info) != 0) error = errno;
+  if (error == 0) error = RefuseUnlessRegular(info);
+  if (error == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = errno;
+  if (error != 0) {
+    close(fd);
+    return error;
   }
-  return OpenRetrying(folder.empty() ? "." : folder, O_WRONLY | O_TMPFILE, mode);
+  file = fd;
+  return 0;
 }
 
-// A new file under a fresh name in folder; -1 with errno when none could be
-// made.
-int CreateNamed(const std::string& folder, mode_t mode, std::string& tempPath) {
-  int fd;
-  int attempts = 0;
-  do {
-    tempPath = TempNameIn(folder);
-    fd = OpenRetrying(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
-  } while (fd < 0 && errno == EEXIST && ++attempts < 100);
-  if (fd < 0) tempPath.clear();
-  return fd;
+// Until it has the mode of the file it replaces, only its owner may open
+// the new file; a new file of its own gets the usual mode under umask.
+mode_t CreationMode(Handle existing) {
+  return existing != NoHandle ? 0600 : 0666;
 }
 
-// Gives an unnamed new file a fresh name in folder, only once it has been
-// written and flushed, so that a save that dies before leaves nothing
-// behind. False with errno when no name could be given.
-bool NameBeside(const TFile& file, const std::string& folder, std::string& tempPath) {
-  const std::string self = "/proc/self/fd/" + std::to_string(Descriptor(file));
-  int attempts = 0;
-  do {
-    tempPath = TempNameIn(folder);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      return true;
-  } while (errno == EEXIST && ++attempts < 100);
-  tempPath.clear();  // the name that was met is another's
+// The names of a file's extended attributes (ACLs among them); false with
+// errno when they cannot be listed.
+bool AttributeNames(int fd, std::vector<std::string>& names) {
+  names.clear();
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const ssize_t size = flistxattr(fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;  // a file system without them
+    std::string list(static_cast<size_t>(size), '\0');
+    const ssize_t got = flistxattr(fd, list.data(), list.size());
+    if (got < 0 && errno == ERANGE) continue;  // they changed in between
+    if (got < 0) return false;
+    for (size_t start = 0; start < static_cast<size_t>(got); start = list.find('\0', start) + 1)
+      names.push_back(list.c_str() + start);
+    return true;
+  }
   return false;
 }
 
-// Gives a new file the mode and group of the file it stands in for; false
-// when the group cannot be given.
-bool MatchPermissions(int fd, const struct stat& existing) {
-  struct stat info;
-  if (fstat(fd, &info) != 0) return false;
-  if (info.st_gid != existing.st_gid && fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0)
-    return false;
-  return fchmod(fd, existing.st_mode & 07777) == 0;
+bool CopyAttribute(int to, int from, const std::string& name) {
+  const ssize_t size = fgetxattr(from, name.c_str(), nullptr, 0);
+  if (size < 0) return false;
+  std::string value(static_cast<size_t>(size), '\0');
+  const ssize_t got = fgetxattr(from, name.c_str(), value.data(), value.size());
+  return got >= 0 && fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(got), 0) == 0;
 }
 
-// A write that would pass the file-size limit is refused before the file is
-// touched: in place, a partial write would damage it.
-void RefuseBeyondSizeLimit(size_t size) {
-  rlimit limit;
-  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-  if (size > limit.rlim_cur) throw EInOutError::FromOS(EFBIG);
-}
-
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;  // durability of the rename is best effort
-  fsync(fd);
-  close(fd);
+// Gives the new file exactly the extended attributes of the old one: those
+// it took from its folder (a default ACL) and the old one lacks go.
+int CopyAttributes(int to, int from) {
+  std::vector<std::string> wanted, present;
+  if (!AttributeNames(from, wanted) || !AttributeNames(to, present)) return errno;
+  for (const std::string& name : present)
+    if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+        fremovexattr(to, name.c_str()) != 0)
+      return errno;
+  for (const std::string& name : wanted)
+    if (!CopyAttribute(to, from, name)) return errno;
+  return 0;
 }
 
 }  // namespace
 
-TFile::~TFile() {
-  if (IsOpen()) close(Descriptor(*this));
-}
-
-TFile OpenForReading(const std::string& path) {
-  const int fd = OpenRegularFile(path, O_RDONLY);
-  if (fd < 0) RaiseLastError();
-  return TFile(fd);
-}
-
-void BlockRead(TFile& file, void* buffer, size_t count) {
-  auto* bytes = static_cast<char*>(buffer);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t got = read(Descriptor(file), bytes + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RaiseLastError();
-    if (got == 0) throw EInOutError(ioReadBeyondEnd);
-    done += static_cast<size_t>(got);
-  }
-}
-
-void BlockWrite(TFile& file, const void* buffer, size_t count) {
-  const auto* bytes = static_cast<const char*>(buffer);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t put = write(Descriptor(file), bytes + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) RaiseLastError();
-    if (put == 0) throw EInOutError(ioDiskFull);
-    done += static_cast<size_t>(put);
-  }
-}
-
-void FlushFile(TFile& file) {
-  if (fsync(Descriptor(file)) != 0) RaiseLastError();
-}
-
-void CloseFile(TFile& file) {
-  // The descriptor is gone after close() whatever it returns, so it is
-  // released first and never closed twice.
-  if (close(static_cast<int>(file.Release())) != 0 && errno != EINTR) RaiseLastError();
-}
-
-namespace fileio_detail {
+// --- Errors
 
 int RuntimeCodeOf(int osError) {
   switch (osError) {
@@ -210,84 +139,177 @@ int RuntimeCodeOf(int osError) {
   }
 }
 
-std::string ReplacementTarget(const std::string& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;  // a dangling link is replaced itself
-  std::string target(resolved);
-  free(resolved);
-  return target;
+bool SpeaksOfAPath(int osError) {
+  return osError == ENAMETOOLONG || osError == ENOTDIR || osError == EINVAL || osError == EILSEQ;
 }
 
-TFile OpenExistingForWriting(const std::string& path) {
+bool NameTaken(int osError) {
+  return osError == EEXIST;
+}
+
+bool NameTooLong(int osError) {
+  return osError == ENAMETOOLONG;
+}
+
+bool FolderRefusesNewFiles(int osError) {
+  return osError == EACCES || osError == EPERM || osError == EROFS || osError == ENAMETOOLONG;
+}
+
+bool NoUnnamedFiles(int osError) {
+  return osError == EOPNOTSUPP || osError == EISDIR || osError == EINVAL;
+}
+
+// A sticky folder refuses to rename over another's file, and a file mounted
+// on its own cannot be renamed over at all.
+bool RenameServedInPlace(int osError) {
+  return FolderRefusesNewFiles(osError) || osError == EXDEV || osError == EBUSY;
+}
+
+// --- Names
+
+const char* const FolderSeparators = "/";
+const char* const TemporaryPrefix = ".save-";
+
+int LinkContents(const std::string& path, const std::string& folder, std::string& contents) {
+  contents.clear();
+  struct stat link, parent;
+  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return 0;
+  // The system's rule for shared sticky folders such as /tmp: a link there
+  // is followed only when it is the follower's own or the folder owner's.
+  if (stat(FolderName(folder).c_str(), &parent) != 0) return errno;
+  const bool shared = (parent.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  if (shared && link.st_uid != geteuid() && link.st_uid != parent.st_uid) return EACCES;
+  std::vector<char> buffer(PATH_MAX + 1);
+  const ssize_t size = readlink(path.c_str(), buffer.data(), buffer.size());
+  if (size < 0) return errno;
+  if (static_cast<size_t>(size) >= buffer.size()) return ENAMETOOLONG;
+  contents.assign(buffer.data(), static_cast<size_t>(size));
+  return 0;
+}
+
+// --- Files
+
+int OpenForReading(const std::string& path, Handle& file) {
+  return OpenRegularFile(path, O_RDONLY, file);
+}
+
+int OpenExistingForWriting(const std::string& path, Handle& file) {
   signal(SIGXFSZ, SIG_IGN);
   // Opening for writing without O_TRUNC changes nothing, and it asks the
   // system itself: permission bits, immutable flags and read-only mounts
   // alike, also for root, whom access() would always let write.
-  const int fd = OpenRegularFile(path, O_WRONLY);
-  if (fd < 0 && errno == ENOENT) return TFile();
-  if (fd < 0) RaiseLastError();
-  return TFile(fd);
+  const int error = OpenRegularFile(path, O_WRONLY, file);
+  return error == ENOENT ? 0 : error;
 }
 
-bool KeepsIdentityWhenReplaced(const TFile& existing) {
-  struct stat info;
-  if (fstat(Descriptor(existing), &info) != 0) return false;
-  const bool hasAttributes = flistxattr(Descriptor(existing), nullptr, 0) > 0;
-  return info.st_nlink == 1 && info.st_uid == geteuid() &&
-         (info.st_mode & (S_ISUID | S_ISGID)) == 0 && !hasAttributes;
+int ReadSome(Handle file, void* buffer, size_t count, size_t& done) {
+  ssize_t got;
+  do {
+    got = read(Descriptor(file), buffer, count);
+  } while (got < 0 && errno == EINTR);
+  done = got > 0 ? static_cast<size_t>(got) : 0;
+  return got < 0 ? errno : 0;
 }
 
-TFile CreateBeside(const std::string& target, const TFile& existing, std::string& tempPath) {
-  const std::string folder = FolderOf(target);
-  // Until it has the mode of the file it replaces, only its owner may open
-  // the new file; a new file of its own gets the usual mode under umask.
-  const mode_t mode = existing.IsOpen() ? 0600 : 0666;
-  tempPath.clear();
-  int fd = CreateUnnamed(folder, mode);
-  if (fd < 0 && NoUnnamedFiles(errno)) fd = CreateNamed(folder, mode, tempPath);
-  if (fd < 0 && existing.IsOpen() && FolderRefusesNewFiles(errno)) return TFile();
-  if (fd < 0) RaiseLastError();
-  TFile file(fd);
-  struct stat info;
-  if (existing.IsOpen() && (fstat(Descriptor(existing), &info) != 0 || !MatchPermissions(fd, info))) {
-    file = TFile();
-    RemoveQuietly(tempPath);
-  }
-  return file;
+int WriteSome(Handle file, const void* buffer, size_t count, size_t& done) {
+  ssize_t put;
+  do {
+    put = write(Descriptor(file), buffer, count);
+  } while (put < 0 && errno == EINTR);
+  done = put > 0 ? static_cast<size_t>(put) : 0;
+  return put < 0 ? errno : 0;
 }
 
-bool RenameOver(TFile& file, std::string& tempPath, const std::string& to, bool replacing) {
-  // A sticky folder refuses to rename over another's file, and a file
-  // mounted on its own cannot be renamed over at all; a folder may also
-  // refuse the new name.
-  const auto servedInPlace = [replacing](int error) {
-    return replacing && (FolderRefusesNewFiles(error) || error == EXDEV || error == EBUSY);
-  };
-  if (tempPath.empty() && !NameBeside(file, FolderOf(to), tempPath)) {
-    if (servedInPlace(errno)) return false;
-    RaiseLastError();
-  }
-  if (rename(tempPath.c_str(), to.c_str()) != 0) {
-    if (servedInPlace(errno)) return false;
-    RaiseLastError();
-  }
-  CloseFile(file);
-  SyncFolder(FolderOf(to));
-  return true;
+int Flush(Handle file) {
+  return fsync(Descriptor(file)) == 0 ? 0 : errno;
 }
 
-void WriteInPlace(TFile& file, const void* data, size_t size) {
-  RefuseBeyondSizeLimit(size);
-  BlockWrite(file, data, size);
-  if (ftruncate(Descriptor(file), static_cast<off_t>(size)) != 0) RaiseLastError();
-  FlushFile(file);
-  CloseFile(file);
+int Close(Handle file) {
+  // The descriptor is gone after close() whatever it returns, EINTR too.
+  return close(Descriptor(file)) == 0 || errno == EINTR ? 0 : errno;
+}
+
+void CloseQuietly(Handle file) {
+  close(Descriptor(file));
+}
+
+// A write that would pass the file-size limit is refused before the file is
+// touched: in place, a partial write would damage it.
+int RefuseBeyondSizeLimit(size_t size) {
+  rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return size > limit.rlim_cur ? EFBIG : 0;
+}
+
+int CutToSize(Handle file, size_t size) {
+  return ftruncate(Descriptor(file), static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
 void RemoveQuietly(const std::string& path) {
   if (!path.empty()) unlink(path.c_str());
 }
 
-}  // namespace fileio_detail
+// --- Replacing a file whole
+
+bool KeepsIdentityWhenReplaced(Handle existing) {
+  struct stat info;
+  if (fstat(Descriptor(existing), &info) != 0) return false;
+  return info.st_nlink == 1 && info.st_uid == geteuid() &&
+         (info.st_mode & (S_ISUID | S_ISGID)) == 0;
+}
+
+// The unnamed file is named later through /proc, so it is made only where
+// /proc is there.
+int CreateUnnamed(const std::string& folder, Handle existing, Handle& file) {
+  if (access("/proc/self/fd", X_OK) != 0) return EOPNOTSUPP;
+  const int fd = OpenRetrying(FolderName(folder), O_WRONLY | O_TMPFILE, CreationMode(existing));
+  if (fd < 0) return errno;
+  file = fd;
+  return 0;
+}
+
+int CreateExclusive(const std::string& path, Handle existing, Handle& file) {
+  const int fd =
+      OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, CreationMode(existing));
+  if (fd < 0) return errno;
+  file = fd;
+  return 0;
+}
+
+// The group comes first: a change of owner clears file capabilities, which
+// come with the attributes, and the mode last, after the ACL.
+int MatchFile(Handle file, Handle existing) {
+  struct stat old, info;
+  const int fd = Descriptor(file);
+  if (fstat(Descriptor(existing), &old) != 0 || fstat(fd, &info) != 0) return errno;
+  if (info.st_gid != old.st_gid && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    return errno;
+  if (const int error = CopyAttributes(fd, Descriptor(existing))) return error;
+  return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+int HoldUnnamed(Handle file, Handle& hold) {
+  const int fd = OpenRetrying(SelfPath(file), O_PATH);
+  if (fd < 0) return errno;
+  hold = fd;
+  return 0;
+}
+
+int NameHeld(Handle hold, const std::string& path) {
+  return linkat(AT_FDCWD, SelfPath(hold).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0
+             ? 0
+             : errno;
+}
+
+int RenameOver(const std::string& from, const std::string& to, const std::string& folder, bool) {
+  if (rename(from.c_str(), to.c_str()) != 0) return errno;
+  // Durability of the rename is best effort.
+  const int fd = OpenRetrying(FolderName(folder), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  return 0;
+}
+
+}  // namespace fileio_os

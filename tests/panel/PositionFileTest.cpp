@@ -16,6 +16,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +34,7 @@
 
 #include "panel/PositionFile.h"
 #include "platform/fileio/FileIO.h"
+#include "platform/fileio/FileIOFaults.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/TestPositions.h"
 
@@ -101,6 +103,24 @@ bool SetImmutable(const std::string& path, bool immutable) {
   return done;
 }
 
+mode_t CurrentUmask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// A folder below folder, its path length bytes long, made of long names.
+std::string DeepFolder(const std::string& folder, size_t length) {
+  std::string path = folder;
+  while (length - path.size() > 1 + NAME_MAX) {
+    path += "/" + std::string(200, 'd');
+    mkdir(path.c_str(), 0777);
+  }
+  path += "/" + std::string(length - path.size() - 1, 'e');
+  mkdir(path.c_str(), 0777);
+  return path;
+}
+
 class PositionFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,6 +134,7 @@ class PositionFileTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(OpenDescriptorCount(), DescriptorsAtStart) << "a file was left open";
     for (const std::string& path : Immutable) SetImmutable(path, false);
+    SetImmutable(Folder + "/locked", false);  // a folder of the hostile table
     for (const std::string& mount : Mounts) umount2(mount.c_str(), MNT_DETACH);
     const std::string remove = "chmod -R u+rwx '" + Folder + "' && rm -rf '" + Folder + "'";
     EXPECT_EQ(std::system(remove.c_str()), 0);
@@ -157,6 +178,127 @@ TEST_F(PositionFileTest, SavingThroughALinkReplacesTheLinkedFile) {
   ASSERT_EQ(lstat(link.c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
+}
+
+// Links as the chosen file: the link stays, its final target takes the
+// position, created where it does not exist yet.
+TEST_F(PositionFileTest, SavingThroughALinkKeepsTheLinkAndWritesItsTarget) {
+  ASSERT_EQ(mkdir(PathOf("sub").c_str(), 0755), 0);
+  const struct {
+    const char* Name;
+    std::string Link;          // what the link holds
+    std::string Target;        // the file that must hold the position
+    bool TargetExists;
+  } cases[] = {
+      {"resolving", PathOf("sub/real.zto"), PathOf("sub/real.zto"), true},
+      {"relative", "sub/real.zto", PathOf("sub/real.zto"), true},
+      {"dangling", PathOf("sub/new.zto"), PathOf("sub/new.zto"), false},
+      {"dangling_relative", "sub/new.zto", PathOf("sub/new.zto"), false},
+      {"to_a_dangling_link", "second.zto", PathOf("sub/new.zto"), false},
+  };
+  ASSERT_EQ(symlink("sub/new.zto", PathOf("second.zto").c_str()), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    unlink(PathOf("sub/real.zto").c_str());
+    unlink(PathOf("sub/new.zto").c_str());
+    if (c.TargetExists) WriteBytes(c.Target, Bytes(300, 9));
+    const std::string link = PathOf("link.zto");
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(c.Link.c_str(), link.c_str()), 0);
+    SavePosition(link, OtherPosition());
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced";
+    char held[PATH_MAX] = {};
+    ASSERT_GT(readlink(link.c_str(), held, sizeof held - 1), 0);
+    EXPECT_EQ(held, c.Link);
+    EXPECT_EQ(ReadBytes(c.Target), BytesOf(OtherPosition()));
+    EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"link.zto", "second.zto", "sub"}));
+    EXPECT_EQ(FilesIn(PathOf("sub")), std::vector<std::string>{c.Target.substr(c.Target.rfind('/') + 1)});
+  }
+}
+
+// A link whose target's folder does not exist cannot be saved through, and
+// another user's link in a shared sticky folder is not followed, as the
+// system itself would not follow it.
+TEST_F(PositionFileTest, ALinkThatCannotBeFollowedIsRefusedAndKept) {
+  const std::string link = PathOf("link.zto");
+  ASSERT_EQ(symlink(PathOf("no-folder/x.zto").c_str(), link.c_str()), 0);
+  EXPECT_EQ(IOErrorCodeOf([&] { SavePosition(link, OtherPosition()); }), ioFileNotFound);
+  EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"link.zto"});
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  const std::string shared = PathOf("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string planted = shared + "/planted.zto";
+  ASSERT_EQ(symlink(PathOf("victim.zto").c_str(), planted.c_str()), 0);
+  ASSERT_EQ(lchown(planted.c_str(), NobodyId, NobodyId), 0);
+  EXPECT_EQ(IOErrorCodeOf([&] { SavePosition(planted, OtherPosition()); }), ioAccessDenied);
+  EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"link.zto", "shared"}));
+}
+
+// A new file gets the usual permissions: everything the umask allows.
+TEST_F(PositionFileTest, ANewFileGetsTheModeTheUmaskAllows) {
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{002}}) {
+    SCOPED_TRACE(mask);
+    const std::string path = PathOf("new.zto");
+    unlink(path.c_str());
+    const mode_t before = umask(mask);
+    SavePosition(path, OtherPosition());
+    umask(before);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+    EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
+  }
+}
+
+// A new file whose folder is so deep that no temporary name fits beside it
+// is created itself, under its own name and nothing else.
+TEST_F(PositionFileTest, ANewFileAtTheLongestPathsIsSaved) {
+  for (const size_t length : {size_t{PATH_MAX - 1}, size_t{PATH_MAX - 10}, size_t{4080}}) {
+    SCOPED_TRACE(length);
+    const std::string path = DeepFolder(Folder, length - 6) + "/x.zto";
+    ASSERT_EQ(path.size(), length);
+    SavePosition(path, OtherPosition());
+    EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
+    const std::string folder = path.substr(0, path.rfind('/'));
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"x.zto"});
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~CurrentUmask());
+  }
+}
+
+// A save that fails at any step of writing the new file, its close and its
+// rename included, reports the failure and leaves the old file as it was,
+// with nothing beside it; a new file is not created.
+TEST_F(PositionFileTest, AFailedStepOfASaveLeavesTheOldFileUntouched) {
+  const std::string path = PathOf("position.zto");
+  const Bytes old(300, 9);
+  for (const TSaveStep step :
+       {TSaveStep::Write, TSaveStep::Flush, TSaveStep::Close, TSaveStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    WriteBytes(path, old);
+    struct stat before, after;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    InjectSaveFault(step, EIO);
+    std::string message;
+    try {
+      SavePosition(path, OtherPosition());
+    } catch (const EInOutError& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(IOErrorCodeOf([&] { SavePosition(PathOf("new.zto"), OtherPosition()); }), EIO);
+    InjectSaveFault(TSaveStep::None);
+    EXPECT_EQ(message, "I/O error 5");
+    EXPECT_EQ(ReadBytes(path), old);
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"position.zto"});
+  }
+  SavePosition(path, OtherPosition());
+  EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition())) << "the fault stayed";
 }
 
 TEST_F(PositionFileTest, ALongerFileLoadsItsFirst132Bytes) {
@@ -324,18 +466,42 @@ void PrintTo(const HostilePath& path, std::ostream* out) {
   *out << path.Name;
 }
 
+// The extended attributes of a file (its ACL among them), name=value, sorted.
+std::vector<std::string> AttributesOf(const std::string& path) {
+  std::vector<std::string> attributes;
+  std::string names(65536, '\0');
+  const ssize_t size = listxattr(path.c_str(), names.data(), names.size());
+  for (size_t start = 0; size > 0 && start < static_cast<size_t>(size);
+       start = names.find('\0', start) + 1) {
+    const std::string name = names.c_str() + start;
+    std::string value(65536, '\0');
+    const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    attributes.push_back(name + "=" + value.substr(0, got > 0 ? static_cast<size_t>(got) : 0));
+  }
+  std::sort(attributes.begin(), attributes.end());
+  return attributes;
+}
+
 // What a path holds, to compare before and after.
 struct TSnapshot {
   bool Exists = false;
+  bool IsLink = false;
   struct stat Info {};
   Bytes Contents;
+  std::vector<std::string> Attributes;
   std::vector<std::string> Names;  // the names in the path's folder
 };
 
 TSnapshot SnapshotOf(const std::string& path) {
   TSnapshot shot;
+  struct stat own;
+  shot.IsLink = lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
   shot.Exists = stat(path.c_str(), &shot.Info) == 0 || lstat(path.c_str(), &shot.Info) == 0;
-  if (shot.Exists && S_ISREG(shot.Info.st_mode)) shot.Contents = ReadBytes(path);
+  // A file of /proc that gives an error when read is empty to stat.
+  if (shot.Exists && S_ISREG(shot.Info.st_mode) && shot.Info.st_size > 0) {
+    shot.Contents = ReadBytes(path);
+    shot.Attributes = AttributesOf(path);
+  }
   shot.Names = FilesIn(path.substr(0, path.find_last_of('/')));
   return shot;
 }
@@ -349,6 +515,8 @@ void ExpectSameFile(const TSnapshot& before, const TSnapshot& after) {
   EXPECT_EQ(after.Info.st_uid, before.Info.st_uid);
   EXPECT_EQ(after.Info.st_gid, before.Info.st_gid);
   EXPECT_EQ(after.Info.st_nlink, before.Info.st_nlink);
+  EXPECT_EQ(after.IsLink, before.IsLink);
+  EXPECT_EQ(after.Attributes, before.Attributes);
 }
 
 // Results of an attempt beyond the I/O error codes.
@@ -434,17 +602,25 @@ TEST_P(HostilePathTest, GivesAMessageOrKeepsTheFileWhatItWas) {
       EXPECT_EQ(after.Contents, solved);
       break;
     case SaveOutcome::Replaced:
+      EXPECT_NE(after.Info.st_ino, before.Info.st_ino) << "the file was written in place";
       EXPECT_EQ(after.Info.st_mode, before.Info.st_mode);
       EXPECT_EQ(after.Info.st_uid, before.Info.st_uid);
+      EXPECT_EQ(after.Info.st_gid, before.Info.st_gid);
+      EXPECT_EQ(after.IsLink, before.IsLink);
+      EXPECT_EQ(after.Attributes, before.Attributes) << "the new file lost attributes";
       EXPECT_EQ(after.Contents, solved);
       break;
     case SaveOutcome::NotTried: break;
   }
 }
 
-// A file of the other position at path, with the given mode.
+// A file of the other position at path, with the given mode. It is longer
+// than a position (the rest is ignored by a load), so that a save written
+// in place must cut it to the 132 bytes.
 std::string PositionFileAt(const std::string& path, mode_t mode) {
-  WriteBytes(path, BytesOf(OtherPosition()));
+  Bytes bytes = BytesOf(OtherPosition());
+  bytes.insert(bytes.end(), 68, 200);
+  WriteBytes(path, bytes);
   chmod(path.c_str(), mode);
   return path;
 }
@@ -494,14 +670,7 @@ std::string PathBeyondPathMax(const std::string& folder, std::string&) {
 // A position file below folders of long names, its path length bytes long.
 std::string DeepFile(const std::string& folder, size_t length) {
   const std::string name = "/position.zto";
-  std::string path = folder;
-  while (length - path.size() > 1 + NAME_MAX + name.size()) {
-    path += "/" + std::string(200, 'd');
-    mkdir(path.c_str(), 0777);
-  }
-  path += "/" + std::string(length - path.size() - 1 - name.size(), 'e');
-  mkdir(path.c_str(), 0777);
-  return PositionFileAt(path + name, 0644);
+  return PositionFileAt(DeepFolder(folder, length - name.size()) + name, 0644);
 }
 
 std::string PathOver2048(const std::string& folder, std::string&) {
@@ -546,6 +715,22 @@ std::string MakeFileWithAttribute(const std::string& folder, std::string& skip) 
   return "";
 }
 
+// A file whose ACL lets "nobody" write it, in a folder whose default ACL
+// would give a new file another one.
+std::string MakeFileWithAcl(const std::string& folder, std::string& skip) {
+  const std::string path = PositionFileAt(folder + "/shared.zto", 0640);
+  const std::string command = "setfacl -m u:nobody:rw '" + path + "' && setfacl -d -m u:nobody:r '" +
+                              folder + "' 2>/dev/null";
+  if (std::system(command.c_str()) == 0) return path;
+  skip = "setfacl failed (no ACLs here?)";
+  return "";
+}
+
+// Reading it with a count that is no multiple of 8 gives EINVAL.
+std::string ProcPagemap(const std::string&, std::string&) {
+  return "/proc/self/pagemap";
+}
+
 std::string MakeSetUserIdFile(const std::string& folder, std::string&) {
   return PositionFileAt(folder + "/setuid.zto", 06755);
 }
@@ -557,6 +742,24 @@ std::string MakeFileInReadOnlyFolder(const std::string& folder, std::string&) {
   const std::string path = PositionFileAt(shut + "/position.zto", 0666);
   chmod(shut.c_str(), 0555);
   return path;
+}
+
+// The saving user's own file in a folder that user may not write: as an
+// ordinary user ("nobody" when the tests run as root).
+std::string MakeOwnFileInReadOnlyFolder(const std::string& folder, std::string& skip) {
+  const std::string path = MakeFileInReadOnlyFolder(folder, skip);
+  if (geteuid() == 0) chown(path.c_str(), NobodyId, NobodyId);
+  return path;
+}
+
+// Root's own file in a folder that even root may not add a name to.
+std::string MakeOwnFileInImmutableFolder(const std::string& folder, std::string& skip) {
+  const std::string locked = folder + "/locked";
+  mkdir(locked.c_str(), 0755);
+  const std::string path = PositionFileAt(locked + "/position.zto", 0644);
+  if (SetImmutable(locked, true)) return path;
+  skip = std::string("cannot make a folder immutable here (chattr +i): ") + strerror(errno);
+  return "";
 }
 
 // A writable file of root's in a folder like the system's temporary one.
@@ -586,7 +789,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostilePath{"fifo", MakeFifo, false, false, AccessDenied, AccessDenied,
                     SaveOutcome::Refused},
-        HostilePath{"folder", MakeFolder, false, false, "I/O error 21", "I/O error 21",
+        // The message that Windows gives for a folder too.
+        HostilePath{"folder", MakeFolder, false, false, AccessDenied, AccessDenied,
                     SaveOutcome::Refused},
         // Never saved onto: a fault would replace the system's own node.
         HostilePath{"dev_null", DevNull, false, false, AccessDenied, "", SaveOutcome::NotTried},
@@ -608,14 +812,24 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveOutcome::WrittenInPlace},
         HostilePath{"hard_link", MakeHardLinked, false, false, "", "",
                     SaveOutcome::WrittenInPlace},
+        // Replaced whole, the attributes copied to the new file.
         HostilePath{"extended_attribute", MakeFileWithAttribute, false, false, "", "",
-                    SaveOutcome::WrittenInPlace},
+                    SaveOutcome::Replaced},
+        HostilePath{"acl", MakeFileWithAcl, false, false, "", "", SaveOutcome::Replaced},
+        // A read error is an I/O error with its number, whatever else the
+        // number means; never saved onto.
+        HostilePath{"read_gives_EINVAL", ProcPagemap, false, false, "I/O error 22", "",
+                    SaveOutcome::NotTried},
         // Only root keeps these bits when it writes; the system clears
         // them for anyone else.
         HostilePath{"setuid_setgid", MakeSetUserIdFile, true, false, "", "",
                     SaveOutcome::WrittenInPlace},
         HostilePath{"read_only_folder", MakeFileInReadOnlyFolder, false, true, "", "",
                     SaveOutcome::WrittenInPlace},
+        HostilePath{"own_file_in_read_only_folder", MakeOwnFileInReadOnlyFolder, false, true, "",
+                    "", SaveOutcome::WrittenInPlace},
+        HostilePath{"own_file_in_immutable_folder", MakeOwnFileInImmutableFolder, true, false, "",
+                    "", SaveOutcome::WrittenInPlace},
         HostilePath{"sticky_folder", MakeFileInStickyFolder, true, true, "", "",
                     SaveOutcome::WrittenInPlace},
         HostilePath{"own_file_in_sticky_folder", MakeOwnFileInStickyFolder, true, true, "", "",
