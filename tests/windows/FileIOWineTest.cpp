@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "panel/PositionFile.h"
 #include "platform/fileio/FileIO.h"
+#include "platform/fileio/FileIOFaults.h"
 #include "tests/support/TestPositions.h"
 
 namespace {
@@ -194,6 +196,110 @@ const HostilePath Cases[] = {
      "", "", SaveOutcome::WrittenInPlace},
 };
 
+// The names in folder, as UTF-16.
+std::vector<std::wstring> NamesIn(const std::string& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const std::wstring pattern = std::wstring(folder.begin(), folder.end()) + L"\\*";
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::string MadeFolder(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "\\" + name;
+  CreateDirectoryA(path.c_str(), nullptr);
+  return path;
+}
+
+// A save that fails at any step of writing the new file, its close and its
+// rename included, reports the failure and leaves the old file as it was.
+std::string FailedStepsLeaveTheOldFile(const std::string& base) {
+  const std::string folder = MadeFolder(base, "faults");
+  const std::string path = folder + "\\position.zto";
+  const TSaveStep steps[] = {TSaveStep::Write, TSaveStep::Flush, TSaveStep::Close,
+                             TSaveStep::Rename};
+  for (const TSaveStep step : steps) {
+    const std::string which = " (step " + std::to_string(static_cast<int>(step)) + ")";
+    WriteWhole(path, OtherPosition());
+    InjectSaveFault(step, ERROR_IO_DEVICE);
+    const std::string message = MessageOf([&] { SavePosition(path, SolvedPosition()); });
+    InjectSaveFault(TSaveStep::None);
+    if (message != "I/O error " + std::to_string(ERROR_IO_DEVICE))
+      return "the save gave '" + message + "'" + which;
+    const TSnapshot after = SnapshotOf(path, folder);
+    if (after.Contents != BytesOf(OtherPosition())) return "the old file changed" + which;
+    if (after.Names != std::vector<std::string>{"position.zto"}) return "a file was left" + which;
+  }
+  return "";
+}
+
+// New files at every path length from 240 up to MAX_PATH, in folders so deep
+// that the temporary name beside them would pass it; no other file is left.
+std::string NewFilesAtLongPathsAreSaved(const std::string& base) {
+  char full[MAX_PATH * 2];
+  GetFullPathNameA(MadeFolder(base, "long").c_str(), sizeof full, full, nullptr);
+  const std::string top = full;
+  for (size_t length = 240; length < MAX_PATH; ++length) {
+    const size_t folderLength = std::min<size_t>(length - 6, 247);  // CreateDirectory's limit
+    const std::string folder = MadeFolder(top, std::string(folderLength - top.size() - 1, 'd'));
+    const std::string path = folder + "\\" + std::string(length - folderLength - 5, 'n') + ".zto";
+    const std::string at = "a path of " + std::to_string(path.size());
+    const std::string message = MessageOf([&] { SavePosition(path, OtherPosition()); });
+    if (!message.empty()) return at + ": " + message;
+    TStickerState position = SolvedPosition();
+    LoadPosition(path, position);
+    if (position != OtherPosition()) return at + " lost bytes";
+    if (SnapshotOf(path, folder).Names.size() != 1) return at + " left a file";
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
+  }
+  return "";
+}
+
+// Names outside the ANSI code page, given in UTF-8, and a name of the code
+// page given in its own bytes, as the ANSI dialogs hand it over.
+std::string NamesOutsideTheCodePageWork(const std::string& base) {
+  const std::string folder = MadeFolder(base, "names");
+  const struct {
+    const char* Name;
+    const wchar_t* Wide;
+  } names[] = {
+      {"sn\xe2\x98\x83w.zto", L"sn\u2603w.zto"},
+      {"\xc3\xbcn\xc3\xaf.zto", L"\u00fcn\u00ef.zto"},
+      {"\xe6\x97\xa5\xe6\x9c\xac.zto", L"\u65e5\u672c.zto"},
+      {"caf\xe9.zto", L"caf\u00e9.zto"},  // code page 1252
+  };
+  for (const auto& name : names) {
+    const std::string path = folder + "\\" + name.Name;
+    std::string message = MessageOf([&] { SavePosition(path, OtherPosition()); });
+    if (!message.empty()) return std::string("saving gave '") + message + "'";
+    TStickerState position = SolvedPosition();
+    message = MessageOf([&] { LoadPosition(path, position); });
+    if (!message.empty()) return std::string("loading gave '") + message + "'";
+    if (position != OtherPosition()) return "the load gave another position";
+    message = MessageOf([&] { SavePosition(path, SolvedPosition()); });
+    if (!message.empty()) return std::string("saving again gave '") + message + "'";
+    if (NamesIn(folder) != std::vector<std::wstring>{name.Wide}) return "the file has another name";
+    DeleteFileW((std::wstring(folder.begin(), folder.end()) + L"\\" + name.Wide).c_str());
+  }
+  return "";
+}
+
+const struct {
+  const char* Name;
+  std::string (*Check)(const std::string& folder);
+} Checks[] = {
+    {"failed_steps_leave_the_old_file", FailedStepsLeaveTheOldFile},
+    {"new_files_at_long_paths", NewFilesAtLongPathsAreSaved},
+    {"names_outside_the_code_page", NamesOutsideTheCodePageWork},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +310,13 @@ int main(int argc, char** argv) {
   for (const HostilePath& hostile : Cases) {
     const std::string problem = Check(hostile, folder);
     std::printf("%s %s%s%s\n", problem.empty() ? "ok  " : "FAIL", hostile.Name,
+                problem.empty() ? "" : ": ", problem.c_str());
+    std::fflush(stdout);
+    failed += problem.empty() ? 0 : 1;
+  }
+  for (const auto& check : Checks) {
+    const std::string problem = check.Check(folder);
+    std::printf("%s %s%s%s\n", problem.empty() ? "ok  " : "FAIL", check.Name,
                 problem.empty() ? "" : ": ", problem.c_str());
     std::fflush(stdout);
     failed += problem.empty() ? 0 : 1;
