@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "mesh/Mesh.h"
+#include "mesh/Single.h"
 #include "puzzle/Puzzle.h"
 
 namespace {
@@ -15,8 +16,6 @@ constexpr int ListLength = OwnTriangleCount + LayerTriangleCount;
 // so references stay valid and nothing is allocated per record.
 std::array<TMeshTriangle, MeshTriangleCount> Records;
 int RecordsUsed = 0;
-
-float Single(double value) { return static_cast<float>(value); }
 
 // A point of face 1's plane at radius r in direction phi, rounded to single.
 TVertex OnCircle(float radius, double phi) {

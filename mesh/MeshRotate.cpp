@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "mesh/Mesh.h"
+#include "mesh/Single.h"
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-float Single(double value) { return static_cast<float>(value); }
-
+// Worked out by the compiler, whose constant folding rounds exactly.
 constexpr float PreTurnOf(int k) { return static_cast<float>(k * 2.0 * Pi / 5.0); }
 
 // One plane rotation with its cosine and sine, evaluated once per pass.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ios>
+#include <iterator>
 #include <set>
 
 #include "tests/mesh/MeshTestSupport.h"
@@ -67,6 +69,50 @@ TEST(BuildFirstFace, JoinsEachEdgeStickerToTheNextSectorsCorner) {
     EXPECT_LT(Distance(innerEdge.V1, nextInnerCorner.V2), 1e-6) << sector;
     EXPECT_NEAR(Distance(nextInnerCorner.V2, {0, 0, FaceHeight}), 1.05172, 5e-6) << sector;
   }
+}
+
+// Points of face 1 worked out apart from the program, step by step in double
+// with a rounding to single wherever the construction stores: the rim and
+// centre corners, the thirds Q, R, S (from the stored rim corners), the
+// midpoints of D and E, and D and E themselves. A build that keeps any of
+// these in double gives other bits.
+struct TExactPoint {
+  const char* Name;
+  int Entry, Vertex;
+  float X, Y;
+};
+
+const TExactPoint FirstFacePoints[] = {
+    {"D of sector 0", 2, 1, 0x1.0d3da8p+0f, -0x1p-53f},
+    {"E of sector 0", 4, 0, 0x1.4cccc8p-2f, 0x1.001032p+0f},
+    {"R of sector 1", 6, 2, -0x1.fc7936p-4f, 0x1.9e51aep+0f},
+    {"S of sector 2", 13, 2, -0x1.93dc7ep+0f, -0x1.873ae6p-2f},
+    {"E of sector 4", 24, 0, 0x1.0d3da8p+0f, 0x1.9eba34p-23f},
+};
+
+// After the build: entry 1 turned four times by BuildSpin about z, each
+// pair rotated from its old values and stored as singles.
+const TExactPoint BuiltFacePoints[] = {
+    {"Q of sector 0", 1, 0, -0x1.06ae7ep-3f, -0x1.9e3c9ep+0f},
+    {"P of sector 0", 1, 1, 0x1.321a24p-1f, -0x1.db28b2p+0f},
+    {"R of sector 0", 1, 2, 0x1.0c6efap+0f, -0x1.3d3256p+0f},
+};
+
+void ExpectExactPoints(const TExactPoint* begin, const TExactPoint* end) {
+  for (const TExactPoint* p = begin; p != end; ++p) {
+    const TVertex& v = VertexOf(*FaceTriangles[1][p->Entry], p->Vertex);
+    EXPECT_EQ(v.X, p->X) << p->Name << std::hexfloat << ": x is " << v.X;
+    EXPECT_EQ(v.Y, p->Y) << p->Name << std::hexfloat << ": y is " << v.Y;
+    EXPECT_EQ(v.Z, 0x1.48b43ap+1f) << p->Name;
+  }
+}
+
+TEST(BuildFirstFace, RoundsEveryStoredPointToSingleBitForBit) {
+  ClearMesh();
+  BuildFirstFace();
+  ExpectExactPoints(std::begin(FirstFacePoints), std::end(FirstFacePoints));
+  BuildMesh();
+  ExpectExactPoints(std::begin(BuiltFacePoints), std::end(BuiltFacePoints));
 }
 
 TEST(BuildMesh, LeavesFace1Entry1WhereTheBuildSpinsTakeIt) {
