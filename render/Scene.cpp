@@ -125,9 +125,12 @@ void DrawScene() {
   gluLookAt(0.0, 0.0, -EyeDistance, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
   glRotatef(ViewAngleX, 1.0f, 0.0f, 0.0f);
   glRotatef(ViewAngleY, 0.0f, 1.0f, 0.0f);
-  SpinAll(1.0f, 0.0f, 0.0f, SpinStep);
+  // The selection pass tests the picture on screen: it moves nothing, so a
+  // press on a spinning puzzle picks what the user sees and the spin keeps
+  // its pace (a pick comes only between turns, when a turn step is nothing).
+  if (!PickMode) SpinAll(1.0f, 0.0f, 0.0f, SpinStep);
   glScaled(ViewScale, ViewScale, ViewScale);
-  AdvanceTurn();
+  if (!PickMode) AdvanceTurn();
   const TStickerColours& colours = StickerColours();
   for (int face = 1; face <= FaceCount; ++face) {
     DrawStickers(face, colours);

@@ -19,6 +19,11 @@ TSnapshot TakeSnapshot() {
   return snapshot;
 }
 
+void RestoreSnapshot(const TSnapshot& snapshot) {
+  const std::vector<TMeshTriangle*> records = AllRecords();
+  for (size_t r = 0; r < records.size() && r < snapshot.size(); ++r) *records[r] = snapshot[r];
+}
+
 const TVertex& VertexOf(const TMeshTriangle& triangle, int i) {
   return i == 0 ? triangle.V1 : i == 1 ? triangle.V2 : triangle.V3;
 }

@@ -15,6 +15,8 @@ std::vector<TMeshTriangle*> AllRecords();
 
 using TSnapshot = std::vector<TMeshTriangle>;
 TSnapshot TakeSnapshot();
+// Puts every record back to the snapshot's coordinates.
+void RestoreSnapshot(const TSnapshot& snapshot);
 
 // The largest coordinate difference between the records now and a snapshot.
 double LargestChange(const TSnapshot& before);

@@ -187,15 +187,76 @@ TEST_F(PickTest, AnyPickInAnyViewStaysWithinTheSelectionBuffer) {
   }
 }
 
-TEST_F(PickTest, APickWhileSpinningAdvancesTheSpinByOneStep) {
-  SpinStep = 0.1f;
-  const TVertex rim = FaceTriangles[2][1]->V2;
-  PickedFace(20, 20);
-  const TVertex now = FaceTriangles[2][1]->V2;
-  EXPECT_NEAR(now.X, rim.X, 1e-6);
-  EXPECT_NEAR(now.Y, rim.Y * std::cos(0.1) - rim.Z * std::sin(0.1), 1e-5);
-  EXPECT_NEAR(now.Z, rim.Y * std::sin(0.1) + rim.Z * std::cos(0.1), 1e-5);
+// Every record bit for bit as in the snapshot, and the spin applied as then.
+void ExpectMeshAsDrawn(const TSnapshot& drawn, double drawnSpin, const char* when) {
+  const std::vector<TMeshTriangle*> records = AllRecords();
+  int moved = 0;
+  for (size_t r = 0; r < records.size(); ++r) moved += !SameBits(*records[r], drawn[r]);
+  EXPECT_EQ(moved, 0) << "records moved " << when;
+  EXPECT_EQ(AppliedSpinX, drawnSpin) << when;
 }
+
+// A press draws for selection without spinning: the mesh stays where the
+// last frame drew it, and the spin goes on afterwards as without the press.
+TEST_F(PickPictureTest, APickWhileSpinningLeavesTheSpinWhereTheFrameLeftIt) {
+  SpinStep = 0.1f;
+  GreyRings();
+  const TSnapshot start = TakeSnapshot();
+  for (int frame = 0; frame < 4; ++frame) DrawScene();
+  const TFrame picture = DrawFrame();
+  const TSnapshot drawn = TakeSnapshot();
+  const double drawnSpin = AppliedSpinX;
+  int centres = 0;
+  for (int x = 250; x < 550 && centres < 3; x += 10)
+    if (const int seen = Seen(picture, x, CentreY); seen > 0) {
+      EXPECT_EQ(PickedFace(x, CentreY), seen) << "at " << x;
+      ++centres;
+    }
+  EXPECT_EQ(centres, 3);
+  EXPECT_EQ(PickedFace(20, 20), 0);
+  ExpectMeshAsDrawn(drawn, drawnSpin, "by the presses");
+  for (int frame = 0; frame < 5; ++frame) DrawScene();
+  const TSnapshot pressed = TakeSnapshot();
+  const double pressedSpin = AppliedSpinX;
+
+  RestoreSnapshot(start);
+  AppliedSpinX = 0.0;
+  for (int frame = 0; frame < 10; ++frame) DrawScene();
+  ExpectMeshAsDrawn(pressed, pressedSpin, "ten frames without the presses");
+}
+
+// While the puzzle spins, a press well inside a centre on screen turns that
+// face: the pick sees the frame that was drawn, not the next one. Each press
+// follows the frame directly, so the drawn geometry is put back after it.
+class PickWhileSpinningTest : public PickPictureTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PickWhileSpinningTest, PicksTheCentreDrawnUnderTheMouse) {
+  SpinStep = GetParam();
+  GreyRings();
+  int presses = 0, missed = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    const TFrame picture = DrawFrame();
+    const TSnapshot drawn = TakeSnapshot();
+    const double drawnSpin = AppliedSpinX;
+    for (int y = 102; y < 500; y += 12)
+      for (int x = 205; x < 600; x += 12) {
+        const int seen = Seen(picture, x, y);
+        if (seen <= 0) continue;
+        ++presses;
+        const int picked = PickedFace(x, y);
+        if (picked != seen && missed++ < 5)
+          ADD_FAILURE() << "frame " << frame << ", at " << x << ", " << y << ": " << seen
+                        << " is seen, " << picked << " picked";
+        RestoreSnapshot(drawn);
+        AppliedSpinX = drawnSpin;
+      }
+  }
+  EXPECT_EQ(missed, 0) << "of " << presses << " presses well inside a centre";
+  EXPECT_GT(presses, 700);
+}
+
+INSTANTIATE_TEST_SUITE_P(RadiansAFrame, PickWhileSpinningTest, ::testing::Values(0.1f, 0.3f),
+                         [](const auto& info) { return info.index == 0 ? "Slow" : "Fast"; });
 
 // The display projection and render mode are as they were, so the next frame
 // is the same as without the pick.
@@ -212,6 +273,7 @@ TEST_F(PickTest, LeavesTheDisplayStateAsItFoundIt) {
   glGetIntegerv(GL_RENDER_MODE, &renderMode);
   EXPECT_EQ(mode, GL_MODELVIEW);
   EXPECT_EQ(renderMode, GL_RENDER);
+  EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY)) << "the selection pass's vertex array";
   EXPECT_FALSE(PickMode);
   EXPECT_EQ(DrawFrame().CountDifferences(before), 0);
 }
