@@ -36,6 +36,7 @@ bool RegisterWindowClass() {
   windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
   windowClass.lpfnWndProc = WndProc;
   windowClass.hInstance = GetModuleHandleA(nullptr);
+  // Deliberately carries the program's icon (a bare class has none) for frame and task bar.
   windowClass.hIcon = LoadIconA(windowClass.hInstance, MAKEINTRESOURCEA(IDI_PROGRAM));
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = ClassName;

@@ -1,8 +1,10 @@
 // One frame of the puzzle: camera, view rotation, the spin step, the turn
 // step, then every triangle in the colour of its sticker, the sticker
 // outlines and the three axes. Immediate mode, one glBegin/glEnd per
-// primitive, so that selection names can be loaded between any two of them;
-// in selection mode one glDrawArrays per primitive instead (see DrawPrimitive).
+// primitive, so that selection names can be loaded between any two of them.
+// The selection pass departs from that on purpose: it takes neither step,
+// and it draws each primitive with glDrawArrays from a client array instead
+// (see DrawPrimitive).
 #include <array>
 #include <cstddef>
 
@@ -53,10 +55,13 @@ const TStickerColours& StickerColours() {
 // Mesa's selection mode (22.3, llvmpipe and softpipe alike) keeps a
 // reference to the vertex buffer of every draw it is given, and immediate
 // mode draws from a buffer Mesa replaces whenever it is full: after each pick
-// the buffer then in use was never freed, some 400 kB a pick. Vertices in
-// client memory are read without a buffer, so the selection pass draws the
-// same primitives, in the same order and between the same name loads, from
-// an array. Normal frames stay in immediate mode.
+// the buffer then in use was never freed, about 30 kB a pick (some 70 kB
+// when frames are drawn between the picks). Vertices in client memory are
+// read without a buffer, so the selection pass draws the same primitives, in
+// the same order and between the same name loads, from client arrays rather
+// than between glBegin and glEnd; it keeps no memory. The vertex array is
+// enabled once for the whole pass (DrawScene). Normal frames stay in
+// immediate mode.
 void DrawPrimitive(GLenum mode, const TVertex* vertices, GLsizei count) {
   if (!PickMode) {
     glBegin(mode);
@@ -64,10 +69,8 @@ void DrawPrimitive(GLenum mode, const TVertex* vertices, GLsizei count) {
     glEnd();
     return;
   }
-  glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(TVertex), vertices);
   glDrawArrays(mode, 0, count);
-  glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void DrawTriangle(const TMeshTriangle& t, const TGLColour& c) {
@@ -132,10 +135,12 @@ void DrawScene() {
   glScaled(ViewScale, ViewScale, ViewScale);
   if (!PickMode) AdvanceTurn();
   const TStickerColours& colours = StickerColours();
+  if (PickMode) glEnableClientState(GL_VERTEX_ARRAY);
   for (int face = 1; face <= FaceCount; ++face) {
     DrawStickers(face, colours);
     DrawOutlines(face);
   }
+  if (PickMode) glDisableClientState(GL_VERTEX_ARRAY);
   // The pick takes the nearest hit under the pointer, and the axes stand in
   // front of the solid where they leave it, over centres that stay in plain
   // sight (the white axes cross face 7's white centre): they are not drawn
