@@ -2,13 +2,19 @@
 # package of the installed tree (cpack -G DEB), on Windows a zip of the .exe
 # (cpack -G ZIP). Name and version come from the project.
 set(CPACK_PACKAGE_NAME vozididudira)
-set(CPACK_PACKAGE_VENDOR "Vozididudira developers")
-set(CPACK_PACKAGE_CONTACT "Vozididudira developers <developers@vozididudira.example>")
+set(CPACK_PACKAGE_VENDOR "The Vozididudira developers")
+set(CPACK_PACKAGE_CONTACT "The Vozididudira developers <developers@vozididudira.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive 3D dodecahedral twisty puzzle")
+# The package's extended description, as apt shows it: lines of at most 80
+# characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "A twisty puzzle of twelve pentagonal faces with eleven stickers each, drawn with OpenGL. "
-  "Click the centre of a face to turn it a fifth, drag to rotate the view, scramble the "
-  "puzzle, and save or load positions.")
+  "A twisty puzzle of twelve pentagonal faces with eleven stickers each,\n"
+  "drawn in 3D with OpenGL. Click the centre of a face to turn it a fifth,\n"
+  "drag to rotate the view, let the puzzle spin, scramble it, and bring\n"
+  "every face back to a single colour.\n"
+  "\n"
+  "A small control panel beside the puzzle saves and loads positions in\n"
+  "files of 132 bytes. The program keeps no settings.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
@@ -18,10 +24,24 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # A game, installed in /usr/games (app/CMakeLists.txt).
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The GL driver that libGL loads at run time is no linked library.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri")
+
+  # The documentation folder: the copyright (Debian's machine-readable
+  # format), the changelog of this native package, its top entry made from
+  # the project's version and release date, and the README, to which the
+  # manual page points.
+  set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_PACKAGE_NAME})
+  execute_process(COMMAND env LC_ALL=C date -u -R -d ${VOZ_RELEASE_DATE}
+    OUTPUT_VARIABLE VOZ_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  configure_file(data/changelog.in changelog @ONLY)
+  execute_process(COMMAND gzip -9nc changelog WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz README.md
+    DESTINATION ${doc_dir})
 endif()
 
 include(CPack)

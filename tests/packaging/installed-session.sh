@@ -16,7 +16,7 @@ source "$here/../support/program-windows.sh"
 source "$here/../support/window-icon.sh"
 icon="$here/../../data/icons/hicolor/32x32/apps/vozididudira.png"
 
-"$work/prefix/bin/vozididudira" &
+"$work/prefix/games/vozididudira" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 find_program_windows "$pid"
