@@ -1,6 +1,7 @@
 # The release packages, made with cpack in a build folder: on Linux a Debian
 # package of the installed tree (cpack -G DEB), on Windows a zip of the .exe
-# (cpack -G ZIP). Name and version come from the project.
+# and the player's README.txt (cpack -G ZIP). Name and version come from the
+# project.
 set(CPACK_PACKAGE_NAME vozididudira)
 set(CPACK_PACKAGE_VENDOR "The Vozididudira developers")
 set(CPACK_PACKAGE_CONTACT "The Vozididudira developers <developers@vozididudira.example>")

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh build
 cmake --preset program >/dev/null
 cmake --build --preset program
-exec build-program/app/vozididudira
+exec build-program/app/Vozididudira
