@@ -136,7 +136,7 @@ bool CreateGLWindow(int width, int height, int bits) {
   if (!wglMakeCurrent(GLDeviceContext, GLRenderContext))
     return Abandon("Unable to activate OpenGL rendering context");
   // Frames are presented at the display's rate where the system offers it.
-  RequestSwapIntervalOne(GLDeviceContext);
+  ArrangeSwapIntervalOne(GLDeviceContext);
 
   ShowWindow(GLWindowHandle, SW_SHOW);
   SetForegroundWindow(GLWindowHandle);

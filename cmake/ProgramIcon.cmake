@@ -6,7 +6,7 @@
 function(voz_program_icon_source output)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/ProgramIcon.cpp)
   set(text "// Generated from data/icons by cmake/ProgramIcon.cmake.\n")
-  string(APPEND text "#include \"platform/fltk/Layer.h\"\n\n")
+  string(APPEND text "#include \"platform/core/Core.h\"\n\n")
   set(entries "")
   foreach(size 16 32 48 64 128)
     set(png ${PROJECT_SOURCE_DIR}/data/icons/hicolor/${size}x${size}/apps/vozididudira.png)

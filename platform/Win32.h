@@ -1,10 +1,11 @@
 // The Win32 windowing, GDI, WGL and common-dialog subset that the program
 // calls, under the platform's own names.
 //
-// On Windows this is the real API. Elsewhere it is our own layer
-// (platform/fltk/), declared in platform/fltk/Win32Api.h: only the calls,
-// messages and values below exist there, and they behave as the program
-// relies on, not as a full emulation.
+// On Windows this is the real API. Elsewhere it is our own layer (its Win32
+// core platform/core/ over the toolkit side platform/fltk/), declared in
+// platform/core/Win32Api.h: only the calls, messages and values declared
+// there exist, and they behave as the program relies on, not as a full
+// emulation.
 #pragma once
 
 #ifdef _WIN32
@@ -15,5 +16,5 @@
 #include <commdlg.h>
 #include <cderr.h>
 #else
-#include "platform/fltk/Win32Api.h"
+#include "platform/core/Win32Api.h"
 #endif

@@ -1,25 +1,33 @@
 // The connection to the X server, opened once for the whole layer.
 //
 // Provides: LayerDisplayAvailable, PreparePlatform, LayerPumpEvents,
-// LayerScreenDpi, LayerViewable, LayerReclaimErrorHandler. Every window the
+// LayerWaitForEvent, LayerEventDepth, LayerDeleteWidget, LayerScreenDpi,
+// LayerNativeWindow, LayerViewable, LayerWaitUntilViewable,
+// LayerReclaimErrorHandler. Every window the
 // layer or FLTK shows names the program in WM_CLASS (as "vozididudira",
 // "Vozididudira"), whatever its window class. A failed request of the
 // layer's connection leaves the program running, also once a toolkit has
 // set its own handler. Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
-#include "platform/fltk/Layer.h"
 #include "platform/StartUp.h"
+#include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+int LayerEventDepth = 0;
 
 namespace {
 enum class DisplayState { Unknown, Open, Missing };
@@ -44,9 +52,9 @@ int IgnoreFailedRequest(Display* display, XErrorEvent* error) {
 // name of WM_CLASS; FLTK makes the class name of it with a capital first.
 const char* ProgramInstanceName() {
   static const std::string name = [] {
-    char programFile[4096] = "";
-    GetModuleFileNameA(nullptr, programFile, sizeof programFile);
-    const std::string path = programFile;
+    char programFile[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", programFile, sizeof programFile);
+    const std::string path(programFile, length > 0 ? static_cast<size_t>(length) : 0);
     std::string file = path.substr(path.find_last_of('/') + 1);
     file = file.substr(0, file.find('.'));
     for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -88,10 +96,25 @@ bool PreparePlatform() {
 
 void LayerPumpEvents() {
   if (State == DisplayState::Open) Fl::check();
+  if (LayerEventDepth == 0) Fl::do_widget_deletion();
+}
+
+void LayerWaitForEvent() {
+  constexpr double Forever = 1e20;
+  if (LayerDisplayAvailable()) Fl::wait(Forever);
+}
+
+void LayerDeleteWidget(Fl_Widget* widget) {
+  if (!widget) return;
+  if (widget->parent()) widget->parent()->remove(widget);
+  widget->hide();
+  Fl::delete_widget(widget);
+  if (LayerEventDepth == 0) Fl::do_widget_deletion();
+  XFlush(fl_display);  // the window is gone from the screen when the call returns
 }
 
 int LayerScreenDpi() {
-  constexpr int DesignDpi = 96;
+  constexpr int DesignDpi = USER_DEFAULT_SCREEN_DPI;
   if (!LayerDisplayAvailable()) return DesignDpi;
   if (const char* resource = XGetDefault(fl_display, "Xft", "dpi")) {
     const double dpi = std::atof(resource);
@@ -104,8 +127,20 @@ int LayerScreenDpi() {
   return static_cast<int>(quarters * DesignDpi / 4);
 }
 
+Window LayerNativeWindow(HWND window) {
+  Fl_Window* toolkit = LayerToolkitWindow(window);
+  return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
+}
+
 bool LayerViewable(Window native) {
   XWindowAttributes attributes;
   return native && XGetWindowAttributes(fl_display, native, &attributes) &&
          attributes.map_state == IsViewable;
+}
+
+// A shown window is on the screen once the window manager has mapped it;
+// the wait is bounded in case it never does.
+void LayerWaitUntilViewable(Window native) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!LayerViewable(native) && std::chrono::steady_clock::now() < deadline) Fl::wait(0.01);
 }

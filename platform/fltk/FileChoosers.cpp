@@ -6,7 +6,7 @@
 // the file, so that Return takes it), show the filters by their own names,
 // and keep the layer's windows drawing while they run. Does not provide:
 // multiple selection, folders as results, or previews.
-#include "platform/fltk/Layer.h"
+#include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>

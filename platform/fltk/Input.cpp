@@ -5,19 +5,18 @@
 // WM_[LR]BUTTONDOWN/UP with the MK_* state (all three buttons, Shift,
 // Control) and the client position in lParam; movement becomes
 // WM_MOUSEMOVE (a release away from the last position is preceded by the
-// movement there, as Win32 orders them), the wheel WM_MOUSEWHEEL; letters, digits, Tab, Return,
-// Escape, Space and F4 become WM_KEYDOWN/UP with virtual-key codes, or
+// movement there, as Win32 orders them), the wheel WM_MOUSEWHEEL; letters,
+// digits, Tab, Return, Escape, Space and F4 become WM_KEYDOWN/UP with virtual-key codes, or
 // WM_SYSKEYDOWN/UP while Alt is held; an auto-repeat is another key-down with
-// the previous-state bit set; LayerActivateOnPress; LayerWatchFocus, which
-// reports a top-level window that the window manager activates
-// (LayerNoteActivation) and one that loses the X input focus
-// (LayerFocusLeft). Does not provide:
+// the previous-state bit set; LayerWatchFocus, which reports a top-level
+// window that the window manager activates and one that loses the X input
+// focus (WM_NCACTIVATE TRUE and FALSE, sent). Does not provide:
 // other keys (the numpad, function keys, modifiers alone), middle-button
 // messages, double clicks, mouse routing for a capture (X11's implicit grab
 // already sends the movement and the release of a held button to the window
 // that had the press), horizontal wheel, or scan codes that match a PC
 // keyboard.
-#include "platform/fltk/Layer.h"
+#include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -86,7 +85,7 @@ bool PostKey(HWND window, bool down) {
   KeyIsDown[key] = down;
   bool alt = Fl::event_state(FL_ALT) != 0;
   UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-  LayerPostMessage(window, message, key, KeyData(down, repeat, alt));
+  LayerPostReport(window, message, key, KeyData(down, repeat, alt));
   return true;
 }
 
@@ -99,7 +98,7 @@ MousePoint LastPosted{};
 
 void PostMouse(HWND window, UINT message, WPARAM keyState) {
   LastPosted = {window, Fl::event_x(), Fl::event_y()};
-  LayerPostMessage(window, message, keyState, ClientPosition());
+  LayerPostReport(window, message, keyState, ClientPosition());
 }
 
 WPARAM ButtonFlag(int button) { return button == FL_LEFT_MOUSE ? MK_LBUTTON : MK_RBUTTON; }
@@ -123,7 +122,7 @@ void PostWheel(HWND window) {
   constexpr int WheelDelta = 120;
   int delta = -Fl::event_dy() * WheelDelta;
   if (delta == 0) return;
-  LayerPostMessage(window, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyState(), delta),
+  LayerPostReport(window, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyState(), delta),
                    MAKELPARAM(Fl::event_x_root(), Fl::event_y_root()));
 }
 
@@ -146,9 +145,9 @@ int WatchFocus(void* event, void*) {
   HWND window = TopLevelOf(focus.window);
   if (!window) return 0;
   if (x.type == FocusIn)
-    LayerNoteActivation(window);
+    LayerSendReport(window, WM_NCACTIVATE, TRUE, 0);
   else if (focus.mode != NotifyUngrab)
-    LayerFocusLeft(window);
+    LayerSendReport(window, WM_NCACTIVATE, FALSE, 0);
   return 0;
 }
 
@@ -160,16 +159,9 @@ void LayerWatchFocus() {
   watching = true;
 }
 
-void LayerActivateOnPress(HWND window) {
-  LayerWindow* record = LayerFindWindow(window);
-  if (!record || (record->style & WS_DISABLED) || GetFocus() == window) return;
-  SetForegroundWindow(window);
-  SetFocus(window);
-}
-
 bool LayerTranslateEvent(HWND window, int event) {
   LayerWindow* record = LayerFindWindow(window);
-  if (!record || (record->style & WS_DISABLED)) return false;
+  if (!record || record->IsDisabled()) return false;
   switch (event) {
     case FL_PUSH:
       PostButton(window, true);

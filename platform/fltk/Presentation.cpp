@@ -1,7 +1,7 @@
 // Presentation of SwapBuffers: GLX swap control with an interval of 1 where
 // it is offered, asked for once per drawable.
 //
-// Provides: LayerPresent, RequestSwapIntervalOne for the program, which only
+// Provides: LayerPresent, ArrangeSwapIntervalOne for the program, which only
 // reports whether GLX offers swap control (the layer asks for the interval
 // itself, at a swap, when the context is bound to the window), and
 // DisplayRefreshRate from the X server's RandR extension. Does not provide:
@@ -9,7 +9,7 @@
 // program's PresentFrame times its frames for that, platform/FramePacing.cpp).
 #include "platform/ExtensionList.h"
 #include "platform/SwapControl.h"
-#include "platform/fltk/Layer.h"
+#include "platform/fltk/Toolkit.h"
 
 #include <FL/x.H>
 #include <GL/glx.h>
@@ -18,8 +18,6 @@
 #include <set>
 
 namespace {
-constexpr double UsualRefreshRate = 60;
-
 enum class SwapControl { Unknown, Ext, Mesa, Sgi, Missing };
 SwapControl Control = SwapControl::Unknown;
 std::set<Window> IntervalSet;
@@ -65,7 +63,7 @@ bool OffersSwapControl() {
 }
 }  // namespace
 
-bool RequestSwapIntervalOne(HDC dc) {
+bool ArrangeSwapIntervalOne(HDC dc) {
   return dc && LayerDisplayAvailable() && OffersSwapControl();
 }
 

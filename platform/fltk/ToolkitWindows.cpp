@@ -6,7 +6,7 @@
 // any window-manager hint (WindowManager.cpp), or drawing of the window's
 // contents; GL windows are drawn by the program through its own context,
 // frame windows by their FLTK children.
-#include "platform/fltk/Layer.h"
+#include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
@@ -28,7 +28,9 @@ class LayerTopLevel : public ToolkitBase {
 
  private:
   bool HidingOnPurpose = false;
+  bool Minimised = false;
   void ReportState(int event);
+  void PressActivates();
 };
 
 // A window whose class owns its device context: an OpenGL window.
@@ -49,8 +51,8 @@ using LayerFrameWindow = LayerTopLevel<Fl_Double_Window>;
 void CloseRequested(Fl_Widget*, void* data) {
   HWND window = static_cast<HWND>(data);
   LayerWindow* record = LayerFindWindow(window);
-  if (Fl::event() == FL_CLOSE && record && !(record->style & WS_DISABLED))
-    SendMessageA(window, WM_CLOSE, 0, 0);
+  if (Fl::event() == FL_CLOSE && record && !record->IsDisabled())
+    LayerSendReport(window, WM_CLOSE, 0, 0);
 }
 
 struct EventScope {
@@ -70,7 +72,7 @@ LayerTopLevel<ToolkitBase>::LayerTopLevel(HWND owner, bool placed, int x, int y,
 template <class ToolkitBase>
 int LayerTopLevel<ToolkitBase>::handle(int event) {
   EventScope scope;
-  if (event == FL_PUSH) LayerActivateOnPress(Owner);
+  if (event == FL_PUSH) PressActivates();
   int used = ToolkitBase::handle(event);
   ReportState(event);
   if (!used && LayerTranslateEvent(Owner, event)) used = 1;
@@ -82,18 +84,26 @@ int LayerTopLevel<ToolkitBase>::handle(int event) {
   return used;
 }
 
+// A press activates the window, as Win32 asks WM_MOUSEACTIVATE of it before
+// the press goes to the window or to the button under the pointer.
+template <class ToolkitBase>
+void LayerTopLevel<ToolkitBase>::PressActivates() {
+  const UINT press = Fl::event_button() == FL_RIGHT_MOUSE ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+  LayerSendReport(Owner, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Owner),
+                  MAKELPARAM(HTCLIENT, press));
+}
+
 // Iconifying unmaps the window without hide(): Win32 reports it as a size of
 // 0 x 0, and the restore as the client size again.
 template <class ToolkitBase>
 void LayerTopLevel<ToolkitBase>::ReportState(int event) {
-  LayerWindow* record = LayerFindWindow(Owner);
-  if (!record || HidingOnPurpose) return;
-  if (event == FL_HIDE && !record->minimised) {
-    record->minimised = true;
-    SendMessageA(Owner, WM_SIZE, SIZE_MINIMIZED, 0);
-  } else if (event == FL_SHOW && record->minimised) {
-    record->minimised = false;
-    SendMessageA(Owner, WM_SIZE, SIZE_RESTORED, MAKELPARAM(this->w(), this->h()));
+  if (!LayerFindWindow(Owner) || HidingOnPurpose) return;
+  if (event == FL_HIDE && !Minimised) {
+    Minimised = true;
+    LayerSendReport(Owner, WM_SIZE, SIZE_MINIMIZED, 0);
+  } else if (event == FL_SHOW && Minimised) {
+    Minimised = false;
+    LayerSendReport(Owner, WM_SIZE, SIZE_RESTORED, MAKELPARAM(this->w(), this->h()));
   }
 }
 
@@ -101,7 +111,7 @@ template <class ToolkitBase>
 void LayerTopLevel<ToolkitBase>::resize(int x, int y, int w, int h) {
   bool sized = w != this->w() || h != this->h();
   ToolkitBase::resize(x, y, w, h);
-  if (sized && this->shown()) SendMessageA(Owner, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h));
+  if (sized && this->shown()) LayerSendReport(Owner, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h));
 }
 
 template <class ToolkitBase>
@@ -113,7 +123,7 @@ void LayerTopLevel<ToolkitBase>::hide() {
 
 void LayerGlWindow::flush() {
   EventScope scope;
-  SendMessageA(Owner, WM_PAINT, 0, 0);
+  LayerSendReport(Owner, WM_PAINT, 0, 0);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-// Window-manager hints of top-level layer windows.
+// Top-level layer windows and the window manager: showing a window with its
+// hints, bringing it to the front, and the X input focus.
 //
-// Provides: LayerPrepareWindowManagerHints, LayerApplyWindowManagerHints,
-// LayerRequestActivation. A tool window is a utility window out of the task
+// Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus. The
+// windows that stay on top (WS_EX_TOPMOST) are raised above one just shown,
+// brought to the front or given the focus: a window manager keeps them
+// there itself, but without one nobody else would. A tool window is a utility window out of the task
 // bar, transient for the program's first other top-level window (its main
 // window), so that the window manager minimises and restores it with that
 // window and it cannot be lost on its own. Does not provide:
 // hints for child windows, or any check that the window manager honoured
 // them.
-#include "platform/fltk/Layer.h"
+#include "platform/fltk/Toolkit.h"
 
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -99,6 +103,7 @@ void DropCaptionButtons(Window native, bool resizable) {
   XChangeProperty(fl_display, native, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
+
 bool IsToolWindow(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
   return record && (record->exStyle & WS_EX_TOOLWINDOW);
@@ -123,12 +128,8 @@ void TieToolWindowsToMain() {
       XSetTransientForHint(fl_display, LayerNativeWindow(window), main);
 }
 
-}  // namespace
-
-void LayerPrepareWindowManagerHints() { InternAtoms(); }
-
-void LayerApplyWindowManagerHints(HWND window) {
-  InternAtoms();
+// The hints of a window just shown, after every show.
+void ApplyHints(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
   Window native = LayerNativeWindow(window);
   if (!record || !native) return;
@@ -142,9 +143,41 @@ void LayerApplyWindowManagerHints(HWND window) {
   XFlush(fl_display);
 }
 
-void LayerRequestActivation(HWND window) {
+void RaiseTopmostWindows() {
+  for (HWND window : LayerTopLevelWindows()) {
+    Window native = LayerNativeWindow(window);
+    if (native && (window->exStyle & WS_EX_TOPMOST)) XRaiseWindow(fl_display, native);
+  }
+}
+}  // namespace
+
+void LayerShowTopLevel(HWND window, Fl_Window* toolkit) {
+  InternAtoms();
+  // The window manager reads a window's type and decorations when it takes
+  // the window on; holding the server until the hints are set makes it read
+  // them, not what was there a moment before.
+  XGrabServer(fl_display);
+  toolkit->show();
+  ApplyHints(window);
+  XUngrabServer(fl_display);
+  RaiseTopmostWindows();
+}
+
+bool LayerBringToFront(HWND window) {
   Window native = LayerNativeWindow(window);
-  if (!native) return;
+  if (!native) return false;
   InternAtoms();
   SendToRoot(native, Atoms[ActiveAtom], SourceApplication, CurrentTime, 0);
+  XRaiseWindow(fl_display, native);
+  RaiseTopmostWindows();
+  XFlush(fl_display);
+  return true;
+}
+
+void LayerGiveInputFocus(HWND topLevel) {
+  Window native = LayerNativeWindow(topLevel);
+  if (!LayerViewable(native)) return;
+  XSetInputFocus(fl_display, native, RevertToParent, CurrentTime);
+  RaiseTopmostWindows();
+  XFlush(fl_display);
 }

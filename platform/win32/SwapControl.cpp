@@ -1,6 +1,6 @@
 // Swap control on Windows through WGL_EXT_swap_control.
 //
-// Provides: RequestSwapIntervalOne. It looks the extension up in the WGL
+// Provides: ArrangeSwapIntervalOne. It looks the extension up in the WGL
 // extension string (through WGL_ARB_extensions_string or
 // WGL_EXT_extensions_string) and in the GL extension string, where older
 // drivers list it, and calls wglSwapIntervalEXT(1) only when it is listed
@@ -40,7 +40,7 @@ bool SwapControlOffered(HDC dc) {
 
 }  // namespace
 
-bool RequestSwapIntervalOne(HDC dc) {
+bool ArrangeSwapIntervalOne(HDC dc) {
   if (!SwapControlOffered(dc)) return false;
   auto swapInterval = LookUp<SwapIntervalExtProc>("wglSwapIntervalEXT");
   return swapInterval != nullptr && swapInterval(1) != FALSE;
@@ -49,7 +49,6 @@ bool RequestSwapIntervalOne(HDC dc) {
 // 0 and 1 stand for the hardware's default rate, which the system does not
 // name.
 double DisplayRefreshRate(HDC dc) {
-  constexpr double UsualRefreshRate = 60;
   const int rate = dc ? GetDeviceCaps(dc, VREFRESH) : 0;
   return rate > 1 ? rate : UsualRefreshRate;
 }

@@ -8,7 +8,8 @@
 
 #include "tests/support/XInput.h"
 #include "platform/Win32.h"
-#include "platform/fltk/Layer.h"
+#include "platform/core/Core.h"
+#include "platform/fltk/Toolkit.h"
 
 #include <functional>
 #include <vector>

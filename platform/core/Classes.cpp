@@ -6,7 +6,7 @@
 // always there. Does not provide: class or window extra bytes, menus, system
 // icons, or cursors other than the default arrow; class names compare
 // without regard to case, as Win32 compares them.
-#include "platform/fltk/Layer.h"
+#include "platform/core/Core.h"
 
 #include <FL/Fl_PNG_Image.H>
 #include <strings.h>
@@ -51,7 +51,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR iconName) {
 }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-  if (LayerEnter(LayerCall::RegisterClassA) || !windowClass ||
+  if (LayerCallFails(LayerCall::RegisterClassA) || !windowClass ||
       !windowClass->lpszClassName || !windowClass->lpfnWndProc)
     return 0;
   if (FindRegistered(windowClass->lpszClassName) || LayerIsPredefinedClass(windowClass->lpszClassName))
@@ -63,7 +63,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-  if (LayerEnter(LayerCall::UnregisterClassA) || !className) return FALSE;
+  if (LayerCallFails(LayerCall::UnregisterClassA) || !className) return FALSE;
   for (auto entry = RegisteredClasses.begin(); entry != RegisteredClasses.end(); ++entry) {
     if (strcasecmp(entry->name.c_str(), className) != 0 || entry->instance != instance) continue;
     if (LayerClassInUse(entry->name)) return FALSE;

@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "platform/Win32.h"
-#include "platform/fltk/Layer.h"
+#include "platform/core/Core.h"
+#include "platform/fltk/Toolkit.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 // Push buttons and fonts.
 //
 // Provides: the predefined "BUTTON" class and its procedure (WM_SETFONT),
-// LayerNewButton (Return presses the focused button), CreateFontA and
-// DeleteObject. Does not provide:
+// CreateFontA and DeleteObject. Does not provide: the FLTK button itself
+// (platform/fltk/ToolkitButtons.cpp),
 // button styles other than push buttons, owner drawing, bitmaps on buttons,
 // or fonts other than FLTK's sans, serif and fixed faces.
-#include "platform/fltk/Layer.h"
+#include "platform/core/Core.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Window.H>
+#include <FL/Enumerations.H>
+#include <FL/Fl_Widget.H>
 #include <strings.h>
 
 #include <set>
@@ -40,14 +39,6 @@ Fl_Font FaceNamed(LPCSTR name) {
   return FL_HELVETICA;  // MS Sans Serif, Arial, Tahoma, Segoe UI and the rest
 }
 
-void Clicked(Fl_Widget*, void* data) {
-  HWND button = static_cast<HWND>(data);
-  LayerWindow* record = LayerFindWindow(button);
-  if (!record || (record->style & WS_DISABLED)) return;
-  PostMessageA(record->parent, WM_COMMAND, MAKEWPARAM(record->controlId, BN_CLICKED),
-               reinterpret_cast<LPARAM>(button));
-}
-
 void ApplyFont(Fl_Widget& widget, const LayerFont* font) {
   widget.labelfont(font ? font->face : FL_HELVETICA);
   widget.labelsize(font ? font->pixelSize : FL_NORMAL_SIZE);
@@ -64,33 +55,9 @@ LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// A push button that Return presses while it has the focus, as a dialog's
-// focused button is pressed; Space and the access letter are FLTK's own.
-class LayerButton : public Fl_Button {
- public:
-  using Fl_Button::Fl_Button;
-  int handle(int event) override {
-    bool plainReturn = (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) &&
-                       !(Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META));
-    if (event == FL_KEYBOARD && Fl::focus() == this && plainReturn) {
-      do_callback();
-      return 1;
-    }
-    return Fl_Button::handle(event);
-  }
-};
 }  // namespace
 
 const LayerClass& LayerButtonClass() { return ButtonClass; }
-
-Fl_Widget* LayerNewButton(HWND button, Fl_Window* parent, int x, int y, int w, int h,
-                          LPCSTR caption) {
-  auto* widget = new LayerButton(x, y, w, h);
-  widget->copy_label(caption ? caption : "");
-  widget->callback(Clicked, button);
-  parent->add(widget);  // children keep their creation order, which is the tab order
-  return widget;
-}
 
 HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD,
                   DWORD, DWORD, DWORD, DWORD, LPCSTR faceName) {

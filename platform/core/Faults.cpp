@@ -1,10 +1,10 @@
 // Test hooks: the table of calls made to fail, and the call, message and
 // message box spies.
 //
-// Provides: LayerFailCall, LayerClearFaults, LayerEnter, LayerCallSpy,
+// Provides: LayerFailCall, LayerClearFaults, LayerCallFails, LayerCallSpy,
 // LayerMessageSpy, LayerMessageBoxSpy. Does not provide: anything a running
 // program uses; all of it stays inert unless a test sets it.
-#include "platform/fltk/Layer.h"
+#include "platform/core/Core.h"
 
 #include <array>
 
@@ -20,7 +20,7 @@ void LayerFailCall(LayerCall call) { FailingCalls[static_cast<size_t>(call)] = t
 
 void LayerClearFaults() { FailingCalls.fill(false); }
 
-bool LayerEnter(LayerCall call) {
+bool LayerCallFails(LayerCall call) {
   if (LayerCallSpy) LayerCallSpy(call);
   return FailingCalls[static_cast<size_t>(call)];
 }

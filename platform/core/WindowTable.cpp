@@ -1,19 +1,15 @@
-// The window table: every live window of the layer, in creation order, and
-// the depth of toolkit event handling.
+// The window table: every live window of the layer, in creation order.
 //
 // Provides: LayerAddWindow, LayerRemoveWindow, LayerFindWindow,
-// LayerToolkitWindow, LayerNativeWindow, LayerTopLevelWindows,
-// LayerChildWindows, LayerClassInUse, LayerEventDepth. It calls no other file
-// of the layer, so that every file can read the table. Does not provide:
-// making or destroying windows (Windows.cpp).
-#include "platform/fltk/Layer.h"
+// LayerToolkitWindow, LayerTopLevelWindows, LayerChildWindows,
+// LayerClassInUse. It calls no other file of the layer, so that every file,
+// of either half, can read the table. Does not provide: making or destroying
+// windows (Windows.cpp, DefaultProcessing.cpp).
+#include "platform/core/Core.h"
 
 #include <FL/Fl_Window.H>
-#include <FL/x.H>
 
 #include <algorithm>
-
-int LayerEventDepth = 0;
 
 namespace {
 std::vector<std::unique_ptr<LayerWindow>> LiveWindows;  // in creation order
@@ -38,11 +34,6 @@ LayerWindow* LayerFindWindow(HWND window) {
 Fl_Window* LayerToolkitWindow(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
   return record && record->IsTopLevel() && record->widget ? record->widget->as_window() : nullptr;
-}
-
-Window LayerNativeWindow(HWND window) {
-  Fl_Window* toolkit = LayerToolkitWindow(window);
-  return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
 }
 
 std::vector<HWND> LayerTopLevelWindows() {

@@ -5,7 +5,7 @@
 // Provides: the types, constants and functions declared here, implemented by
 // the files of this folder: the names the program calls, and the few that
 // the layer's own Win32 behaviour needs (modality, button clicks, the
-// messages it sends). A name comes in with a call of the program, not
+// messages it sends, among them the toolkit's reports of Reports.h). A name comes in with a call of the program, not
 // before. Does not provide: anything else of Win32, Unicode variants,
 // multiple threads, or message filtering in PeekMessageA.
 #pragma once
@@ -150,7 +150,9 @@ struct OPENFILENAMEA {
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+#define WM_MOUSEACTIVATE 0x0021
 #define WM_SETFONT 0x0030
+#define WM_NCACTIVATE 0x0086
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_SYSKEYDOWN 0x0104
@@ -165,6 +167,13 @@ struct OPENFILENAMEA {
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
 #define WM_DPICHANGED 0x02E0
+
+// The answer to WM_MOUSEACTIVATE, and the part of a window a press is in.
+#define MA_ACTIVATE 1
+#define HTCLIENT 1
+
+// The resolution that sizes in pixels are given for, in dots per inch.
+#define USER_DEFAULT_SCREEN_DPI 96
 
 #define BN_CLICKED 0
 #define SC_KEYMENU 0xF100

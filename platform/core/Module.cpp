@@ -3,7 +3,7 @@
 // Provides: GetModuleHandleA and GetModuleFileNameA (the program's own
 // file, as /proc/self/exe names it). It calls no other file of the layer.
 // Does not provide: modules other than the program, or module names.
-#include "platform/fltk/Layer.h"
+#include "platform/core/Core.h"
 
 #include <unistd.h>
 

@@ -11,7 +11,8 @@
 // and handed to the window when it is shown. Does not provide: GDI drawing,
 // shared contexts, DescribePixelFormat, or contexts on other threads.
 #define FL_INTERNALS  // for Fl_X::make_xid
-#include "platform/fltk/Layer.h"
+#include "platform/core/Core.h"
+#include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl_Gl_Window.H>
 #include <FL/x.H>
@@ -114,7 +115,7 @@ void ForgetContextOfWindows(GLXContext glx) {
 
 HDC GetDC(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
-  if (LayerEnter(LayerCall::GetDC) || (window && !record) || !LayerDisplayAvailable())
+  if (LayerCallFails(LayerCall::GetDC) || (window && !record) || !LayerDisplayAvailable())
     return nullptr;
   auto& dc = DeviceContexts[window];
   if (!dc) {
@@ -125,7 +126,7 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-  if (LayerEnter(LayerCall::ReleaseDC) || !IsLive(dc) || dc->window != window) return 0;
+  if (LayerCallFails(LayerCall::ReleaseDC) || !IsLive(dc) || dc->window != window) return 0;
   return 1;
 }
 
@@ -135,7 +136,7 @@ int GetDeviceCaps(HDC dc, int index) {
 }
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
-  if (LayerEnter(LayerCall::ChoosePixelFormat) || !IsLive(dc) || !request ||
+  if (LayerCallFails(LayerCall::ChoosePixelFormat) || !IsLive(dc) || !request ||
       !(request->dwFlags & PFD_SUPPORT_OPENGL) || request->iPixelType != PFD_TYPE_RGBA)
     return 0;
   std::vector<int> attributes = VisualRequest(*request);
@@ -148,7 +149,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
   // The screen's device context takes no pixel format.
-  if (LayerEnter(LayerCall::SetPixelFormat) || !IsLive(dc) || !dc->window || format <= 0)
+  if (LayerCallFails(LayerCall::SetPixelFormat) || !IsLive(dc) || !dc->window || format <= 0)
     return FALSE;
   if (dc->formatSet) return static_cast<int>(dc->visual.visualid) == format;
   XVisualInfo pattern{};
@@ -167,7 +168,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 }
 
 HGLRC wglCreateContext(HDC dc) {
-  if (LayerEnter(LayerCall::wglCreateContext) || !IsLive(dc) || !dc->formatSet) return nullptr;
+  if (LayerCallFails(LayerCall::wglCreateContext) || !IsLive(dc) || !dc->formatSet) return nullptr;
   GLXContext glx = glXCreateContext(fl_display, &dc->visual, nullptr, True);
   if (!glx) return nullptr;
   HGLRC context = new LayerGLContext{glx, dc->visual, ColormapFor(dc->visual), 0};
@@ -178,11 +179,11 @@ HGLRC wglCreateContext(HDC dc) {
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   if (!context) {
-    if (LayerEnter(LayerCall::wglMakeCurrentRelease)) return FALSE;
+    if (LayerCallFails(LayerCall::wglMakeCurrentRelease)) return FALSE;
     ReleaseCurrent();
     return TRUE;
   }
-  if (LayerEnter(LayerCall::wglMakeCurrent) || !LiveContexts.count(context) || !IsLive(dc) ||
+  if (LayerCallFails(LayerCall::wglMakeCurrent) || !LiveContexts.count(context) || !IsLive(dc) ||
       !dc->formatSet || dc->visual.visualid != context->visual.visualid)
     return FALSE;
   if (!glXMakeCurrent(fl_display, DrawableFor(dc, context), context->glx)) return FALSE;
@@ -192,7 +193,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 }
 
 BOOL wglDeleteContext(HGLRC context) {
-  if (LayerEnter(LayerCall::wglDeleteContext) || !LiveContexts.count(context)) return FALSE;
+  if (LayerCallFails(LayerCall::wglDeleteContext) || !LiveContexts.count(context)) return FALSE;
   if (CurrentContext == context) ReleaseCurrent();
   ForgetContextOfWindows(context->glx);
   glXDestroyContext(fl_display, context->glx);
@@ -204,7 +205,7 @@ BOOL wglDeleteContext(HGLRC context) {
 }
 
 BOOL SwapBuffers(HDC dc) {
-  if (LayerEnter(LayerCall::SwapBuffers) || !IsLive(dc)) return FALSE;
+  if (LayerCallFails(LayerCall::SwapBuffers) || !IsLive(dc)) return FALSE;
   Fl_Gl_Window* toolkit = GlWindowOf(dc->window);
   if (!toolkit || !toolkit->shown()) return FALSE;
   LayerPresent(fl_xid(toolkit), CurrentDeviceContext == dc);

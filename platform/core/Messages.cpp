@@ -6,17 +6,16 @@
 // the toolkit has handled the next event, which may have sent messages or
 // posted some), TranslateMessage (which makes no character messages),
 // DispatchMessageA, SendMessageA (calls the procedure at once),
-// PostMessageA, PostQuitMessage, DefWindowProcA (WM_CLOSE destroys the
-// window, Alt+F4 becomes WM_CLOSE), the queue side of Layer.h
-// (LayerPostMessage, LayerForgetMessagesOf), and IsDialogMessageA, which
+// PostMessageA, PostQuitMessage, the queue side of Core.h
+// (LayerPostMessage, LayerForgetMessagesOf), the door of Reports.h
+// (LayerSendReport, LayerPostReport), and IsDialogMessageA, which
 // finds nothing to do: the toolkit gives the layer's windows their dialog
 // navigation (Tab, access letters, Space and Return on the focused button)
 // before any message is made. Does not provide: GetMessage, message
-// filtering by window or range, thread messages other than WM_QUIT, or
-// WM_CHAR.
-#include "platform/fltk/Layer.h"
-
-#include <FL/Fl.H>
+// filtering by window or range, thread messages other than WM_QUIT,
+// WM_CHAR, or default processing (DefaultProcessing.cpp).
+#include "platform/core/Core.h"
+#include "platform/fltk/Toolkit.h"
 
 #include <algorithm>
 #include <deque>
@@ -34,11 +33,6 @@ MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   msg.lParam = lParam;
   return msg;
 }
-
-bool IsAltF4(UINT message, WPARAM wParam, LPARAM lParam) {
-  constexpr LPARAM AltHeld = 1 << 29;
-  return message == WM_SYSKEYDOWN && wParam == VK_F4 && (lParam & AltHeld);
-}
 }  // namespace
 
 void LayerPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -53,7 +47,6 @@ void LayerForgetMessagesOf(HWND window) {
 
 BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeMessage) {
   LayerPumpEvents();
-  if (LayerEventDepth == 0) Fl::do_widget_deletion();
   if (!Posted.empty()) {
     *msg = Posted.front();
     if (removeMessage & PM_REMOVE) Posted.pop_front();
@@ -66,8 +59,7 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeMessage) {
 }
 
 BOOL WaitMessage() {
-  constexpr double Forever = 1e20;
-  if (Posted.empty() && !QuitPending && LayerDisplayAvailable()) Fl::wait(Forever);
+  if (Posted.empty() && !QuitPending) LayerWaitForEvent();
   return TRUE;
 }
 
@@ -90,6 +82,14 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return record->procedure(window, message, wParam, lParam);
 }
 
+LRESULT LayerSendReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessageA(window, message, wParam, lParam);
+}
+
+void LayerPostReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  PostMessageA(window, message, wParam, lParam);
+}
+
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window && !LayerFindWindow(window)) return FALSE;
   LayerPostMessage(window, message, wParam, lParam);
@@ -101,16 +101,4 @@ BOOL IsDialogMessageA(HWND, MSG*) { return FALSE; }
 void PostQuitMessage(int exitCode) {
   QuitPending = true;
   QuitCode = exitCode;
-}
-
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CLOSE) {
-    DestroyWindow(window);
-    return 0;
-  }
-  if (IsAltF4(message, wParam, lParam)) {
-    SendMessageA(window, WM_CLOSE, 0, 0);
-    return 0;
-  }
-  return 0;
 }

@@ -1,0 +1,133 @@
+// The model of activation, keyboard focus, enabled state, mouse capture and
+// modality: the one place that keeps them.
+//
+// The state: the focus record (the window that has the keyboard focus as
+// the program sees it; its top-level window is the active one), the capture
+// (the window that holds the mouse), the WS_DISABLED bit of each window's
+// style, and the modal bracket (its depth, the windows it disabled and the
+// window that was active before it). Three things change it: the program's
+// calls, the toolkit's reports of the window manager's activation, of its
+// loss and of a press (Reports.h, as default processing hands them on), and
+// the end of a window.
+//
+// Provides: SetForegroundWindow, SetFocus, GetFocus, SetCapture and
+// ReleaseCapture (WM_CAPTURECHANGED is sent to the window that loses the
+// capture, and posted when it goes with the focus), EnableWindow,
+// IsWindowEnabled, and the activation and modal side of Core.h. Does not
+// provide: WM_ACTIVATE, WM_SETFOCUS or WM_KILLFOCUS, GetCapture, owner
+// windows, or a modal loop itself (each box or dialog runs its own).
+#include "platform/core/Core.h"
+#include "platform/fltk/Toolkit.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Widget.H>
+
+namespace {
+HWND FocusWindow = nullptr;
+HWND CaptureWindow = nullptr;
+
+int ModalDepth = 0;
+std::vector<HWND> DisabledWindows;
+HWND ActiveBefore = nullptr;
+}  // namespace
+
+BOOL SetForegroundWindow(HWND window) {
+  if (LayerCallFails(LayerCall::SetForegroundWindow) || !LayerNativeWindow(window)) return FALSE;
+  return LayerBringToFront(window);
+}
+
+HWND SetFocus(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (LayerCallFails(LayerCall::SetFocus) || !record || !record->widget) return nullptr;
+  HWND previous = FocusWindow;
+  FocusWindow = window;
+  // A frame window hands the focus on to its first child that takes it.
+  if (!record->widget->take_focus()) Fl::focus(record->widget);
+  LayerGiveInputFocus(record->IsTopLevel() ? window : record->parent);
+  return previous;
+}
+
+HWND GetFocus() { return FocusWindow; }
+
+HWND SetCapture(HWND window) {
+  HWND previous = CaptureWindow;
+  if (!LayerFindWindow(window)) return previous;
+  CaptureWindow = window;
+  if (previous && previous != window)
+    SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  HWND previous = CaptureWindow;
+  CaptureWindow = nullptr;
+  if (previous) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record) return FALSE;
+  BOOL wasDisabled = record->IsDisabled();
+  if (enable) {
+    record->style &= ~WS_DISABLED;
+    if (record->widget) record->widget->activate();
+  } else {
+    record->style |= WS_DISABLED;
+    if (record->widget) record->widget->deactivate();
+  }
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  return record && !record->IsDisabled();
+}
+
+void LayerActivateOnPress(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  if (!record || record->IsDisabled() || FocusWindow == window) return;
+  SetForegroundWindow(window);
+  SetFocus(window);
+}
+
+void LayerNoteActivation(HWND window) {
+  LayerWindow* focused = LayerFindWindow(FocusWindow);
+  if (FocusWindow != window && !(focused && focused->parent == window)) FocusWindow = window;
+}
+
+void LayerNoteDeactivation(HWND topLevel) {
+  LayerWindow* record = LayerFindWindow(CaptureWindow);
+  if (!record || (CaptureWindow != topLevel && record->parent != topLevel)) return;
+  HWND lost = CaptureWindow;
+  CaptureWindow = nullptr;
+  LayerPostMessage(lost, WM_CAPTURECHANGED, 0, 0);
+}
+
+void LayerForgetActivationOf(HWND window) {
+  if (FocusWindow == window) FocusWindow = nullptr;
+  if (CaptureWindow == window) CaptureWindow = nullptr;
+}
+
+void LayerBeginModal() {
+  if (ModalDepth++ > 0) return;
+  ActiveBefore = GetFocus();
+  DisabledWindows.clear();
+  for (HWND window : LayerTopLevelWindows())
+    if (IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      DisabledWindows.push_back(window);
+    }
+}
+
+void LayerEndModal() {
+  if (ModalDepth == 0 || --ModalDepth > 0) return;
+  for (HWND window : DisabledWindows)
+    if (LayerFindWindow(window)) EnableWindow(window, TRUE);
+  DisabledWindows.clear();
+  if (LayerFindWindow(ActiveBefore)) {
+    SetForegroundWindow(ActiveBefore);
+    SetFocus(ActiveBefore);
+  }
+  ActiveBefore = nullptr;
+}

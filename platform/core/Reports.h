@@ -1,0 +1,58 @@
+// What the toolkit side (platform/fltk/) may use of the Win32 core: the
+// record behind a window handle, the window table to read it, and the one
+// door through which it hands events up, as messages of a window. It calls
+// no Win32 function of the core; what the core must do about an event
+// (activation, focus, capture) it learns from the message, in its default
+// processing (DefWindowProcA, platform/core/DefaultProcessing.cpp).
+//
+// Provides: LayerWindow, LayerFindWindow, LayerToolkitWindow,
+// LayerTopLevelWindows (platform/core/WindowTable.cpp), LayerSendReport and
+// LayerPostReport (platform/core/Messages.cpp). Does not provide: changing
+// the table, or any Win32 state.
+#pragma once
+
+#include "platform/core/Win32Api.h"
+
+#include <string>
+#include <vector>
+
+class Fl_Widget;
+class Fl_Window;
+
+// One window of the layer. The HWND is a pointer to this record.
+struct LayerWindow {
+  std::string className;
+  WNDPROC procedure = nullptr;
+  UINT classStyle = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = nullptr;
+  int controlId = 0;
+  LONG_PTR userData = 0;
+  Fl_Widget* widget = nullptr;  // Fl_Gl_Window, Fl_Double_Window or Fl_Button
+
+  bool IsTopLevel() const { return !(style & WS_CHILD); }
+  bool IsDisabled() const { return (style & WS_DISABLED) != 0; }
+};
+
+// The live window behind a handle, or null for a null, destroyed or foreign
+// handle.
+LayerWindow* LayerFindWindow(HWND window);
+
+// The toolkit window of a top-level layer window, or null.
+Fl_Window* LayerToolkitWindow(HWND window);
+
+// Every live top-level window, in creation order.
+std::vector<HWND> LayerTopLevelWindows();
+
+// The door. An event of a window goes to the window's procedure at once
+// (sent: what must be handled before the toolkit goes on, such as the
+// activation of a press, or a resize) or joins the queue (posted: input).
+// Besides the program's own messages, the toolkit reports with these, whose
+// default processing keeps the core's state:
+//   WM_MOUSEACTIVATE  a mouse press in a top-level window (activation on
+//                     press: it comes to the front with the keyboard focus);
+//   WM_NCACTIVATE     the window manager activated the window (wParam TRUE)
+//                     or it lost the X input focus to another window (FALSE).
+LRESULT LayerSendReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void LayerPostReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

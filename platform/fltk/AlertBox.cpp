@@ -1,0 +1,47 @@
+// FLTK's alert box, behind MessageBoxA (platform/core/MessageBox.cpp).
+//
+// Provides: LayerRunAlertBox: the caption, the text, FLTK's "!" icon (red
+// for an error) and an OK button; the box takes the keyboard focus once it
+// is on the screen, Enter, Escape and the close box dismiss it too. It runs
+// until it is hidden, with no wait for its first expose. Does not provide:
+// other buttons or icons, or the modality around it (the core's).
+#include "platform/fltk/Toolkit.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Widget.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/x.H>
+
+namespace {
+// The alert box's icon is FLTK's "!" square; an error shows it in red.
+void StyleIcon(bool error) {
+  Fl_Widget* icon = fl_message_icon();
+  icon->color(error ? FL_RED : FL_WHITE);
+  icon->labelcolor(error ? FL_WHITE : FL_BLUE);
+}
+
+// Without a window manager nobody gives a new window the keyboard focus,
+// so the box takes it once it is on the screen. The check repeats only
+// while the box is up.
+void FocusTheBoxOnceViewable(void*) {
+  Fl_Window* box = Fl::modal();
+  if (!box || !box->shown()) return;
+  if (!LayerViewable(fl_xid(box))) return Fl::repeat_timeout(0.02, FocusTheBoxOnceViewable);
+  XSetInputFocus(fl_display, fl_xid(box), RevertToParent, CurrentTime);
+}
+}  // namespace
+
+void LayerRunAlertBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
+  StyleIcon(errorIcon);
+  // Placed by the window manager like any dialog, not under the pointer,
+  // where the panel that stays on top could cover it.
+  fl_message_hotspot(0);
+  fl_message_title(caption ? caption : "");
+  const char* closeLabel = fl_close;
+  fl_close = "OK";
+  Fl::add_timeout(0.0, FocusTheBoxOnceViewable);
+  fl_alert("%s", text);
+  Fl::remove_timeout(FocusTheBoxOnceViewable);
+  fl_close = closeLabel;
+}

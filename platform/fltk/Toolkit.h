@@ -1,0 +1,161 @@
+// The internal header of the toolkit side of the layer: FLTK and X under
+// the Win32 core (platform/core/, its header Core.h). The core calls what is
+// declared here; this side calls no Win32 function of the core. It reads the
+// window table and hands events up as messages of a window through the
+// core's door (platform/core/Reports.h), nothing else.
+//
+// The files, and which of them speak Xlib, GLX or RandR directly besides
+// FLTK:
+//   Display.cpp        the X connection: opening it, the error handler, the
+//                      event pump, resolution, map state, X windows (X)
+//   ToolkitWindows.cpp the FLTK windows behind top-level windows: their
+//                      events, resizes, exposes and close requests
+//   ToolkitButtons.cpp the FLTK push button behind a "BUTTON" window
+//   Input.cpp          keyboard and mouse events as messages, and the watch
+//                      of the X input focus (X)
+//   WindowManager.cpp  showing a top-level window with its window-manager
+//                      hints, raising, activation requests, input focus (X)
+//   AlertBox.cpp       FLTK's alert box behind MessageBoxA (X: input focus)
+//   FileChoosers.cpp   GTK's and FLTK's file choosers (X: transient hint)
+//   Presentation.cpp   swapping buffers with swap control, the refresh rate
+//                      (GLX, RandR)
+//
+// Provides: what the core asks of the toolkit. Does not provide: any Win32
+// call or Win32 state.
+#pragma once
+
+#include "platform/core/Reports.h"
+
+#include <X11/X.h>
+
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// The display (Display.cpp).
+
+// Opens the X display once, if there is one. False when there is none; the
+// layer then creates no windows and shows message boxes on standard error.
+bool LayerDisplayAvailable();
+
+// Processes pending toolkit events without waiting, then deletes the
+// widgets of destroyed windows once no toolkit event is being handled.
+void LayerPumpEvents();
+
+// Waits until the toolkit has handled the next event (with a display).
+void LayerWaitForEvent();
+
+// Nesting depth of toolkit event handling in the layer's windows; while it is
+// above 0 a destroyed widget is deleted later, not at once.
+extern int LayerEventDepth;
+
+// Takes a destroyed window's widget off the screen and deletes it, at once
+// or, inside toolkit event handling, once that is over.
+void LayerDeleteWidget(Fl_Widget* widget);
+
+// The X server's resolution in dots per inch: the Xft.dpi resource where it
+// is set, else the screen's size in pixels over its size in millimetres,
+// taken to the nearest quarter of 96 as Windows offers its scales (so that a
+// screen of 100 dpi counts as 96). 96 without a display.
+int LayerScreenDpi();
+
+// The X window of a shown top-level layer window, or 0.
+Window LayerNativeWindow(HWND window);
+
+// Whether an X window is mapped and on the screen (false for 0); waits, for
+// at most two seconds, until it is.
+bool LayerViewable(Window native);
+void LayerWaitUntilViewable(Window native);
+
+// After a toolkit has set an X error handler of its own (GTK does as it
+// starts): the layer's is set again, and hands on to the toolkit's handler
+// only the errors of the toolkit's own connection.
+void LayerReclaimErrorHandler();
+
+// ---------------------------------------------------------------------------
+// Toolkit windows and buttons (ToolkitWindows.cpp, ToolkitButtons.cpp).
+
+// The FLTK window behind a top-level window: an OpenGL window when gl (its
+// class has CS_OWNDC), otherwise a double-buffered window with children.
+// placed: at (x, y); otherwise where the window manager puts it. Its toolkit
+// events, resizes, exposes and close requests become messages of owner.
+Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
+                            const char* title);
+
+// A push button at (x, y) in its parent's client area. "&" in the caption
+// underlines the next letter, and Alt with that letter presses the button.
+// A click posts WM_COMMAND (id, BN_CLICKED) with the button as lParam to the
+// parent.
+Fl_Widget* LayerNewButton(HWND button, Fl_Window* parent, int x, int y, int w, int h,
+                          LPCSTR caption);
+
+// Toolkit events of the layer's windows, turned into posted messages.
+// Returns true when the event was consumed (Input.cpp).
+bool LayerTranslateEvent(HWND window, int event);
+
+// From the first top-level window on (LayerNewTopLevel asks for it; asking
+// again changes nothing), the X input focus is watched: a top-level window
+// that gets it from another window is reported as activated (WM_NCACTIVATE
+// TRUE), one whose focus goes to another window (not one of its own, and not
+// for a keyboard grab) as deactivated (WM_NCACTIVATE FALSE) (Input.cpp).
+void LayerWatchFocus();
+
+// ---------------------------------------------------------------------------
+// The window manager (WindowManager.cpp).
+
+// Shows a top-level window and, on every show, sets its hints: WS_EX_TOPMOST
+// keeps it above others (_NET_WM_STATE_ABOVE), WS_EX_TOOLWINDOW makes it a
+// utility window, and a window without WS_SYSMENU gets no close, minimise or
+// maximise box (_MOTIF_WM_HINTS). Without a window manager the hints stay as
+// properties and do nothing; the windows that stay on top are raised above
+// it all the same.
+void LayerShowTopLevel(HWND window, Fl_Window* toolkit);
+
+// Brings a shown top-level window to the front: asks the window manager to
+// activate it (_NET_ACTIVE_WINDOW) and raises it, with the windows that stay
+// on top above it. False when the window is not shown.
+bool LayerBringToFront(HWND window);
+
+// Gives the X input focus to a top-level window that is on the screen.
+void LayerGiveInputFocus(HWND topLevel);
+
+// ---------------------------------------------------------------------------
+// Boxes and choosers (AlertBox.cpp, FileChoosers.cpp).
+
+// Runs FLTK's alert box with an OK button until it is dismissed.
+void LayerRunAlertBox(LPCSTR text, LPCSTR caption, bool errorIcon);
+
+// The file chooser behind GetOpenFileNameA and GetSaveFileNameA: GTK's
+// where GTK 2 is installed, FLTK's own otherwise. It runs modally while the
+// layer's windows go on drawing; it only chooses, and touches no file.
+struct LayerFileFilter {
+  std::string name;
+  std::vector<std::string> patterns;  // "*.zto", "*.*" (every file); any case
+};
+struct LayerChooserRequest {
+  bool saving = false;
+  bool confirmOverwrite = false;
+  std::string title;
+  std::vector<LayerFileFilter> filters;
+  size_t selectedFilter = 0;
+  std::string folder;  // where the chooser opens: an existing folder
+  std::string name;    // the name filled in, or ""
+  Window owner = 0;    // the X window the chooser is transient for, or 0
+};
+enum class LayerChooserOutcome { Chosen, Cancelled, Unavailable };
+// GTK's chooser; Unavailable where GTK cannot be loaded or started.
+LayerChooserOutcome LayerRunGtkChooser(const LayerChooserRequest& request, std::string& chosen,
+                                       size_t& chosenFilter);
+// FLTK's own chooser.
+LayerChooserOutcome LayerRunToolkitChooser(const LayerChooserRequest& request,
+                                           std::string& chosen, size_t& chosenFilter);
+
+// ---------------------------------------------------------------------------
+// Presentation (Presentation.cpp).
+
+// Swaps the drawable's buffers. Where GLX offers swap control, the swap
+// interval 1 is asked for once per drawable; whether the swap then waits for
+// the display is the server's affair, and the call does not wait otherwise.
+// contextIsCurrent says whether the current context is bound to drawable,
+// which the per-context swap controls need.
+void LayerPresent(Window drawable, bool contextIsCurrent);
