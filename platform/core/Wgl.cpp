@@ -10,11 +10,9 @@
 // shown: it is bound to a small unmapped stand-in window of the same visual
 // and handed to the window when it is shown. Does not provide: GDI drawing,
 // shared contexts, DescribePixelFormat, or contexts on other threads.
-#define FL_INTERNALS  // for Fl_X::make_xid
 #include "platform/core/Core.h"
 #include "platform/fltk/Toolkit.h"
 
-#include <FL/Fl_Gl_Window.H>
 #include <FL/x.H>
 #include <GL/glx.h>
 
@@ -48,19 +46,18 @@ bool IsLive(HDC dc) {
   return false;
 }
 
-Fl_Gl_Window* GlWindowOf(HWND window) {
-  return dynamic_cast<Fl_Gl_Window*>(LayerToolkitWindow(window));
+// The X window of a shown OpenGL window (its class has CS_OWNDC), or 0.
+Window GlDrawableOf(HWND window) {
+  LayerWindow* record = LayerFindWindow(window);
+  bool gl = record && record->IsTopLevel() && (record->classStyle & CS_OWNDC);
+  return gl ? LayerNativeWindow(window) : 0;
 }
 
 // The X drawable a context is bound to for a device context: the window
 // while it is shown, else the context's stand-in.
 GLXDrawable DrawableFor(HDC dc, HGLRC context) {
-  Fl_Gl_Window* toolkit = dc ? GlWindowOf(dc->window) : nullptr;
-  if (toolkit && toolkit->shown()) {
-    toolkit->context(context->glx, 0);  // the window's context, never deleted by FLTK
-    return fl_xid(toolkit);
-  }
-  return context->standIn;
+  Window native = dc ? GlDrawableOf(dc->window) : 0;
+  return native ? native : context->standIn;
 }
 
 // Minimums for glXChooseVisual from a pixel format request. Win32 picks the
@@ -103,13 +100,6 @@ void ReleaseCurrent() {
   if (CurrentContext) glXMakeCurrent(fl_display, None, nullptr);
   CurrentDeviceContext = nullptr;
   CurrentContext = nullptr;
-}
-
-void ForgetContextOfWindows(GLXContext glx) {
-  for (HWND window : LayerTopLevelWindows()) {
-    Fl_Gl_Window* toolkit = GlWindowOf(window);
-    if (toolkit && toolkit->context() == glx) toolkit->context(nullptr, 0);
-  }
 }
 }  // namespace
 
@@ -195,7 +185,6 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 BOOL wglDeleteContext(HGLRC context) {
   if (LayerCallFails(LayerCall::wglDeleteContext) || !LiveContexts.count(context)) return FALSE;
   if (CurrentContext == context) ReleaseCurrent();
-  ForgetContextOfWindows(context->glx);
   glXDestroyContext(fl_display, context->glx);
   XDestroyWindow(fl_display, context->standIn);
   XFreeColormap(fl_display, context->colormap);
@@ -206,17 +195,16 @@ BOOL wglDeleteContext(HGLRC context) {
 
 BOOL SwapBuffers(HDC dc) {
   if (LayerCallFails(LayerCall::SwapBuffers) || !IsLive(dc)) return FALSE;
-  Fl_Gl_Window* toolkit = GlWindowOf(dc->window);
-  if (!toolkit || !toolkit->shown()) return FALSE;
-  LayerPresent(fl_xid(toolkit), CurrentDeviceContext == dc);
+  Window native = GlDrawableOf(dc->window);
+  if (!native) return FALSE;
+  LayerPresent(native, CurrentDeviceContext == dc);
   return TRUE;
 }
 
 void LayerPrepareNativeWindow(HWND window) {
-  Fl_Gl_Window* toolkit = GlWindowOf(window);
   auto dc = DeviceContexts.find(window);
-  if (!toolkit || toolkit->shown() || dc == DeviceContexts.end() || !dc->second->formatSet) return;
-  Fl_X::make_xid(toolkit, &dc->second->visual, dc->second->colormap);
+  if (dc == DeviceContexts.end() || !dc->second->formatSet) return;
+  LayerSetWindowVisual(window, dc->second->visual, dc->second->colormap);
 }
 
 void LayerRebindCurrentContext(HWND window) {
@@ -233,7 +221,6 @@ void LayerDropDeviceContext(HWND window) {
     glXMakeCurrent(fl_display, CurrentContext->standIn, CurrentContext->glx);
     CurrentDeviceContext = nullptr;
   }
-  if (Fl_Gl_Window* toolkit = GlWindowOf(window)) toolkit->context(nullptr, 0);
   if (dc->second->colormap) XFreeColormap(fl_display, dc->second->colormap);
   DeviceContexts.erase(dc);
 }

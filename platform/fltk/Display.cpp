@@ -1,7 +1,7 @@
 // The connection to the X server, opened once for the whole layer.
 //
 // Provides: LayerDisplayAvailable, PreparePlatform, LayerPumpEvents,
-// LayerWaitForEvent, LayerEventDepth, LayerDeleteWidget, LayerScreenDpi,
+// LayerWaitForEvent, LayerEventDepth, LayerScreenDpi,
 // LayerNativeWindow, LayerViewable, LayerWaitUntilViewable,
 // LayerReclaimErrorHandler. Every window the
 // layer or FLTK shows names the program in WM_CLASS (as "vozididudira",
@@ -104,27 +104,17 @@ void LayerWaitForEvent() {
   if (LayerDisplayAvailable()) Fl::wait(Forever);
 }
 
-void LayerDeleteWidget(Fl_Widget* widget) {
-  if (!widget) return;
-  if (widget->parent()) widget->parent()->remove(widget);
-  widget->hide();
-  Fl::delete_widget(widget);
-  if (LayerEventDepth == 0) Fl::do_widget_deletion();
-  XFlush(fl_display);  // the window is gone from the screen when the call returns
-}
-
 int LayerScreenDpi() {
-  constexpr int DesignDpi = USER_DEFAULT_SCREEN_DPI;
-  if (!LayerDisplayAvailable()) return DesignDpi;
+  if (!LayerDisplayAvailable()) return USER_DEFAULT_SCREEN_DPI;
   if (const char* resource = XGetDefault(fl_display, "Xft", "dpi")) {
     const double dpi = std::atof(resource);
     if (dpi > 0) return static_cast<int>(std::lround(dpi));
   }
   const int millimetres = DisplayHeightMM(fl_display, fl_screen);
-  if (millimetres <= 0) return DesignDpi;
+  if (millimetres <= 0) return USER_DEFAULT_SCREEN_DPI;
   const double dpi = DisplayHeight(fl_display, fl_screen) * 25.4 / millimetres;
-  const long quarters = std::max(4L, std::lround(dpi * 4 / DesignDpi));
-  return static_cast<int>(quarters * DesignDpi / 4);
+  const long quarters = std::max(4L, std::lround(dpi * 4 / USER_DEFAULT_SCREEN_DPI));
+  return static_cast<int>(quarters * USER_DEFAULT_SCREEN_DPI / 4);
 }
 
 Window LayerNativeWindow(HWND window) {

@@ -9,7 +9,8 @@
 //   Display.cpp        the X connection: opening it, the error handler, the
 //                      event pump, resolution, map state, X windows (X)
 //   ToolkitWindows.cpp the FLTK windows behind top-level windows: their
-//                      events, resizes, exposes and close requests
+//                      events, resizes, exposes and close requests; the
+//                      deletion of a destroyed window's widget
 //   ToolkitButtons.cpp the FLTK push button behind a "BUTTON" window
 //   Input.cpp          keyboard and mouse events as messages, and the watch
 //                      of the X input focus (X)
@@ -26,7 +27,8 @@
 
 #include "platform/core/Reports.h"
 
-#include <X11/X.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <string>
 #include <vector>
@@ -49,10 +51,6 @@ void LayerWaitForEvent();
 // above 0 a destroyed widget is deleted later, not at once.
 extern int LayerEventDepth;
 
-// Takes a destroyed window's widget off the screen and deletes it, at once
-// or, inside toolkit event handling, once that is over.
-void LayerDeleteWidget(Fl_Widget* widget);
-
 // The X server's resolution in dots per inch: the Xft.dpi resource where it
 // is set, else the screen's size in pixels over its size in millimetres,
 // taken to the nearest quarter of 96 as Windows offers its scales (so that a
@@ -73,7 +71,8 @@ void LayerWaitUntilViewable(Window native);
 void LayerReclaimErrorHandler();
 
 // ---------------------------------------------------------------------------
-// Toolkit windows and buttons (ToolkitWindows.cpp, ToolkitButtons.cpp).
+// Toolkit windows and buttons (ToolkitWindows.cpp, ToolkitButtons.cpp),
+// and their input (Input.cpp).
 
 // The FLTK window behind a top-level window: an OpenGL window when gl (its
 // class has CS_OWNDC), otherwise a double-buffered window with children.
@@ -82,12 +81,21 @@ void LayerReclaimErrorHandler();
 Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
                             const char* title);
 
+// The X visual and colormap that an OpenGL window's X window is made on
+// when it is first shown: those of its pixel format, so that its context
+// fits it. Without them it takes the display's default visual.
+void LayerSetWindowVisual(HWND window, const XVisualInfo& visual, Colormap colormap);
+
 // A push button at (x, y) in its parent's client area. "&" in the caption
 // underlines the next letter, and Alt with that letter presses the button.
 // A click posts WM_COMMAND (id, BN_CLICKED) with the button as lParam to the
 // parent.
 Fl_Widget* LayerNewButton(HWND button, Fl_Window* parent, int x, int y, int w, int h,
                           LPCSTR caption);
+
+// Takes a destroyed window's widget off the screen and deletes it, at once
+// or, inside toolkit event handling, once that is over.
+void LayerDeleteWidget(Fl_Widget* widget);
 
 // Toolkit events of the layer's windows, turned into posted messages.
 // Returns true when the event was consumed (Input.cpp).

@@ -2,7 +2,7 @@
 //
 // Provides: LayerNewTopLevel: window classes that turn toolkit events,
 // resizes, expose and the window manager's close request into messages of
-// their HWND. Does not provide: the translation of input events (Input.cpp),
+// their HWND; LayerDeleteWidget, for these windows and their buttons. Does not provide: the translation of input events (Input.cpp),
 // any window-manager hint (WindowManager.cpp), or drawing of the window's
 // contents; GL windows are drawn by the program through its own context,
 // frame windows by their FLTK children.
@@ -10,7 +10,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Gl_Window.H>
+#include <FL/x.H>
 
 #include <type_traits>
 
@@ -33,13 +33,25 @@ class LayerTopLevel : public ToolkitBase {
   void PressActivates();
 };
 
-// A window whose class owns its device context: an OpenGL window.
-class LayerGlWindow : public LayerTopLevel<Fl_Gl_Window> {
+// A window whose class owns its device context: an OpenGL window, a plain
+// FLTK window on the visual of its pixel format, into which the program
+// draws through its own context; FLTK neither draws nor holds a context.
+class LayerGlWindow : public LayerTopLevel<Fl_Window> {
  public:
-  using LayerTopLevel::LayerTopLevel;
-  // An expose asks for a paint; the program draws its frames itself, so the
-  // toolkit neither makes its own context current nor swaps.
+  // No box: FLTK then gives the X window no background, which the server
+  // would paint over the picture at every expose.
+  LayerGlWindow(HWND owner, bool placed, int x, int y, int w, int h, const char* title)
+      : LayerTopLevel(owner, placed, x, y, w, h, title) {
+    box(FL_NO_BOX);
+  }
+  // An expose asks for a paint; the program draws its frames itself.
   void flush() override;
+  // FLTK makes a window's X window on fl_visual and fl_colormap, which a
+  // program may set for the windows it shows.
+  void show() override;
+
+  XVisualInfo Visual{};
+  Colormap VisualColormap = 0;
 };
 
 // Any other top-level window: a double-buffered FLTK window with children.
@@ -80,7 +92,7 @@ int LayerTopLevel<ToolkitBase>::handle(int event) {
   // Alt+letter reaches the buttons; a GL window keeps its keys, or Escape
   // would come back as a shortcut that closes it.
   bool key = event == FL_KEYDOWN || event == FL_KEYUP;
-  if (key && !std::is_same<ToolkitBase, Fl_Gl_Window>::value) used = 0;
+  if (key && std::is_same<ToolkitBase, Fl_Double_Window>::value) used = 0;
   return used;
 }
 
@@ -121,6 +133,17 @@ void LayerTopLevel<ToolkitBase>::hide() {
   HidingOnPurpose = false;
 }
 
+void LayerGlWindow::show() {
+  if (shown() || !Visual.visual) return LayerTopLevel::show();
+  XVisualInfo* usualVisual = fl_visual;
+  Colormap usualColormap = fl_colormap;
+  fl_visual = &Visual;
+  fl_colormap = VisualColormap;
+  LayerTopLevel::show();
+  fl_visual = usualVisual;
+  fl_colormap = usualColormap;
+}
+
 void LayerGlWindow::flush() {
   EventScope scope;
   LayerSendReport(Owner, WM_PAINT, 0, 0);
@@ -128,9 +151,25 @@ void LayerGlWindow::flush() {
 
 }  // namespace
 
+void LayerSetWindowVisual(HWND window, const XVisualInfo& visual, Colormap colormap) {
+  if (auto* toolkit = dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window))) {
+    toolkit->Visual = visual;
+    toolkit->VisualColormap = colormap;
+  }
+}
+
 Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
                             const char* title) {
   LayerWatchFocus();
   if (gl) return new LayerGlWindow(owner, placed, x, y, w, h, title);
   return new LayerFrameWindow(owner, placed, x, y, w, h, title);
+}
+
+void LayerDeleteWidget(Fl_Widget* widget) {
+  if (!widget) return;
+  if (widget->parent()) widget->parent()->remove(widget);
+  widget->hide();
+  Fl::delete_widget(widget);
+  if (LayerEventDepth == 0) Fl::do_widget_deletion();
+  XFlush(fl_display);  // the window is gone from the screen when the call returns
 }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int MaxFileName = 4096;
 // Form descriptions give sizes at this resolution, in dots per inch.
-constexpr int DesignDpi = 96;
+constexpr int DesignDpi = USER_DEFAULT_SCREEN_DPI;
 
 // Dialog navigation sends IDOK (1) for Return when no button is focused and
 // IDCANCEL (2) for Escape; the buttons' ids stay clear of both.
