@@ -2,4 +2,4 @@
 # runtime's file routines. Included by panel/CMakeLists.txt and by the
 # loader's fuzz build, which brings its own puzzle and fileio targets.
 add_library(position_file STATIC ${CMAKE_CURRENT_LIST_DIR}/PositionFile.cpp)
-target_link_libraries(position_file PUBLIC puzzle fileio PRIVATE voz_warnings voz_sanitizers)
+voz_target_links(position_file PUBLIC puzzle fileio)
