@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "platform/fileio/FileIO.h"
+#include "platform/forms/FormRules.h"
 
 TApplication Application;
 
@@ -138,7 +138,7 @@ bool TOpenDialog::Execute() {
     // cancel; FileName keeps the last name that could be used.
     const DWORD error = CommDlgExtendedError();
     if (error == FNERR_INVALIDFILENAME || error == FNERR_BUFFERTOOSMALL)
-      throw EInOutError(ioInvalidFileName);
+      throw EDialogError("Invalid filename");
     return false;
   }
   FileName = file.data();
@@ -298,18 +298,22 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    // Alt+letter presses the button whose caption marks the letter. Default
-    // processing hands it to the form as the key of a window menu, which the
-    // form has not. (A layer whose buttons take their access keys themselves
-    // never sends it.)
+    // The branches marked "Windows only" answer messages that only the real
+    // API sends; the Linux layer gives its buttons their dialog keys itself
+    // and keeps the focus in its own model, so it never sends them.
+    //
+    // Windows only. Alt+letter presses the button whose caption marks the
+    // letter. Default processing hands it to the form as the key of a window
+    // menu, which the form has not.
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_KEYMENU && PressAccessKey(static_cast<char>(lParam))) return 0;
       break;
     case WM_CLOSE:
       Close();
       return 0;
-    // Moved to a monitor of another resolution: the controls and the font
-    // take the new one, the form the frame that the system suggests.
+    // Windows only. Moved to a monitor of another resolution: the controls
+    // and the font take the new one, the form the frame that the system
+    // suggests.
     case WM_DPICHANGED: {
       ApplyDpi(HIWORD(wParam));
       const RECT& frame = *reinterpret_cast<const RECT*>(lParam);
@@ -317,8 +321,8 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                    frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
-    // As a dialog does, the form keeps the focus on one of its buttons: the
-    // one that had it when the form was left, or the first.
+    // Windows only. As a dialog does, the form keeps the focus on one of its
+    // buttons: the one that had it when the form was left, or the first.
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE && FocusedButton() != nullptr)
         ActiveButton = FocusedButton();
@@ -326,8 +330,8 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       FocusActiveButton();
       return 0;
-    // Return presses the focused button: dialog navigation asks for the
-    // default button, and that is the focused one.
+    // Windows only. Return presses the focused button: dialog navigation
+    // asks for the default button, and that is the focused one.
     case DM_GETDEFID:
       for (size_t i = 0; i < OwnedButtons.size(); ++i)
         if (OwnedButtons[i].get() == FocusedButton())

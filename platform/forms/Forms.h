@@ -51,6 +51,14 @@ class TBitBtn : public TComponent {
   void Click();
 };
 
+// An error of a standard dialog: the name the user chose cannot be handed
+// back (too long for it, say). Its message is the runtime's for an invalid
+// file name, "Invalid filename".
+class EDialogError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The standard open-file dialog.
 class TOpenDialog : public TComponent {
  public:
@@ -66,7 +74,7 @@ class TOpenDialog : public TComponent {
   TForm* Form = nullptr;
 
   // Runs the dialog modally; true when the user chose a file. A chosen name
-  // that the dialog cannot return raises EInOutError (invalid file name).
+  // that the dialog cannot return raises EDialogError ("Invalid filename").
   bool Execute();
 
  protected:
@@ -213,8 +221,3 @@ class TApplication {
 };
 
 extern TApplication Application;
-
-// The text and title rules of the error box, on their own.
-std::string ExceptionBoxText(const std::string& message);
-char AccessKeyOf(const std::string& caption);
-std::string TitleFromProgramFileName(const std::string& path);

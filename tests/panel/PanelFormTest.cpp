@@ -12,6 +12,7 @@
 
 #include "panel/UMain.h"
 #include "platform/fileio/FileIO.h"
+#include "platform/forms/FormRules.h"
 #include "tests/support/TestPositions.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Random.h"
