@@ -9,11 +9,12 @@
 //   Display.cpp        the X connection: opening it, the error handler, the
 //                      event pump, resolution, map state, X windows (X)
 //   ToolkitWindows.cpp the FLTK windows behind top-level windows: their
-//                      events, resizes, exposes and close requests; the
-//                      deletion of a destroyed window's widget
+//                      events, resizes, exposes and close requests, the
+//                      visual of an OpenGL window, the deletion of a
+//                      destroyed window's widget (X: the visual, a flush)
 //   ToolkitButtons.cpp the FLTK push button behind a "BUTTON" window
 //   Input.cpp          keyboard and mouse events as messages, and the watch
-//                      of the X input focus (X)
+//                      of the X input focus (X: its focus events)
 //   WindowManager.cpp  showing a top-level window with its window-manager
 //                      hints, raising, activation requests, input focus (X)
 //   AlertBox.cpp       FLTK's alert box behind MessageBoxA (X: input focus)
