@@ -86,8 +86,9 @@ LRESULT LayerSendReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   return SendMessageA(window, message, wParam, lParam);
 }
 
+// The toolkit reports only of live windows.
 void LayerPostReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  PostMessageA(window, message, wParam, lParam);
+  LayerPostMessage(window, message, wParam, lParam);
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -109,7 +109,8 @@ void LayerTopLevel<ToolkitBase>::PressActivates() {
 // 0 x 0, and the restore as the client size again.
 template <class ToolkitBase>
 void LayerTopLevel<ToolkitBase>::ReportState(int event) {
-  if (!LayerFindWindow(Owner) || HidingOnPurpose) return;
+  if (event != FL_HIDE && event != FL_SHOW) return;
+  if (HidingOnPurpose || !LayerFindWindow(Owner)) return;
   if (event == FL_HIDE && !Minimised) {
     Minimised = true;
     LayerSendReport(Owner, WM_SIZE, SIZE_MINIMIZED, 0);
