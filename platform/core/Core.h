@@ -22,8 +22,11 @@
 //   Wgl.cpp          device contexts, pixel formats, GL contexts
 //   Module.cpp       the program's module (calls no other file)
 //   Faults.cpp       the test hooks (calls no other file)
-// Only Wgl.cpp speaks X, through GLX, where a context meets its drawable;
-// the rest speak FLTK's widgets at most.
+// No file of the core speaks X or GLX: Wgl.cpp holds visuals, contexts and
+// drawables only as values of the toolkit side, which makes and binds them.
+// Some speak FLTK, mostly through the widget of a window's record
+// (WindowTable.cpp, Windows.cpp, Activation.cpp, Buttons.cpp; Classes.cpp
+// decodes the icon's PNGs, FileDialogs.cpp takes FLTK's longest path).
 //
 // Provides: the records behind handles, the class table, what the core's
 // files ask of each other, and the test hooks. Does not provide: any Win32
@@ -132,9 +135,9 @@ void LayerPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void LayerForgetMessagesOf(HWND window);
 
 // ---------------------------------------------------------------------------
-// GL side of a window's life (Wgl.cpp): before a GL window is shown, its X
-// window is made on the visual of its pixel format, so that the context fits
-// it; after a window is shown or hidden, the current context is bound again
+// GL side of a window's life (Wgl.cpp): before a GL window is shown, the
+// toolkit is given the visual of its pixel format to make its X window on,
+// so that the context fits it; after a window is shown or hidden, the current context is bound again
 // to the window's X drawable (or to a stand-in while it has none); before a
 // window is destroyed its device context is dropped.
 void LayerPrepareNativeWindow(HWND window);

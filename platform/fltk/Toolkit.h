@@ -19,6 +19,8 @@
 //                      hints, raising, activation requests, input focus (X)
 //   AlertBox.cpp       FLTK's alert box behind MessageBoxA (X: input focus)
 //   FileChoosers.cpp   GTK's and FLTK's file choosers (X: transient hint)
+//   Glx.cpp            visuals and GL contexts for pixel formats and
+//                      wglCreateContext, and binding a context (GLX)
 //   Presentation.cpp   swapping buffers with swap control, the refresh rate
 //                      (GLX, RandR)
 //
@@ -28,6 +30,7 @@
 
 #include "platform/core/Reports.h"
 
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -82,10 +85,16 @@ void LayerReclaimErrorHandler();
 Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
                             const char* title);
 
-// The X visual and colormap that an OpenGL window's X window is made on
-// when it is first shown: those of its pixel format, so that its context
-// fits it. Without them it takes the display's default visual.
-void LayerSetWindowVisual(HWND window, const XVisualInfo& visual, Colormap colormap);
+// The X visual, with a colormap made for it, of a pixel format.
+struct LayerVisual {
+  XVisualInfo info{};
+  Colormap colormap = 0;
+};
+
+// The visual that an OpenGL window's X window is made on when it is first
+// shown: that of its pixel format, so that its context fits it. Without it
+// the window takes the display's default visual.
+void LayerSetWindowVisual(HWND window, const LayerVisual& visual);
 
 // A push button at (x, y) in its parent's client area. "&" in the caption
 // underlines the next letter, and Alt with that letter presses the button.
@@ -160,7 +169,33 @@ LayerChooserOutcome LayerRunToolkitChooser(const LayerChooserRequest& request,
                                            std::string& chosen, size_t& chosenFilter);
 
 // ---------------------------------------------------------------------------
-// Presentation (Presentation.cpp).
+// OpenGL (Glx.cpp, Presentation.cpp).
+
+// The pixel format (a visual id) that GLX chooses for a request, or 0.
+int LayerChooseVisual(const PIXELFORMATDESCRIPTOR& request);
+
+// The visual of a pixel format, with its colormap; false where the format
+// names no visual or one without OpenGL. LayerCloseVisual frees the
+// colormap.
+bool LayerOpenVisual(int format, LayerVisual& visual);
+void LayerCloseVisual(LayerVisual& visual);
+
+// A GL context on a visual, with a small unmapped stand-in window of that
+// visual to be bound to while it has no shown window; false where GLX makes
+// none. LayerCloseGlContext destroys all three.
+struct LayerGlxContext {
+  GLXContext glx = nullptr;
+  LayerVisual visual;
+  Window standIn = 0;
+};
+bool LayerOpenGlContext(const XVisualInfo& visual, LayerGlxContext& context);
+void LayerCloseGlContext(LayerGlxContext& context);
+
+// Makes the context current on the drawable (false where GLX refuses), or
+// no context current.
+bool LayerBindGlContext(Window drawable, const LayerGlxContext& context);
+void LayerUnbindGlContext();
+
 
 // Swaps the drawable's buffers. Where GLX offers swap control, the swap
 // interval 1 is asked for once per drawable; whether the swap then waits for

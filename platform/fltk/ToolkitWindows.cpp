@@ -50,8 +50,7 @@ class LayerGlWindow : public LayerTopLevel<Fl_Window> {
   // program may set for the windows it shows.
   void show() override;
 
-  XVisualInfo Visual{};
-  Colormap VisualColormap = 0;
+  LayerVisual Visual;
 };
 
 // Any other top-level window: a double-buffered FLTK window with children.
@@ -135,11 +134,11 @@ void LayerTopLevel<ToolkitBase>::hide() {
 }
 
 void LayerGlWindow::show() {
-  if (shown() || !Visual.visual) return LayerTopLevel::show();
+  if (shown() || !Visual.info.visual) return LayerTopLevel::show();
   XVisualInfo* usualVisual = fl_visual;
   Colormap usualColormap = fl_colormap;
-  fl_visual = &Visual;
-  fl_colormap = VisualColormap;
+  fl_visual = &Visual.info;
+  fl_colormap = Visual.colormap;
   LayerTopLevel::show();
   fl_visual = usualVisual;
   fl_colormap = usualColormap;
@@ -152,11 +151,9 @@ void LayerGlWindow::flush() {
 
 }  // namespace
 
-void LayerSetWindowVisual(HWND window, const XVisualInfo& visual, Colormap colormap) {
-  if (auto* toolkit = dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window))) {
+void LayerSetWindowVisual(HWND window, const LayerVisual& visual) {
+  if (auto* toolkit = dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window)))
     toolkit->Visual = visual;
-    toolkit->VisualColormap = colormap;
-  }
 }
 
 Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
