@@ -136,10 +136,10 @@ void LayerForgetMessagesOf(HWND window);
 
 // ---------------------------------------------------------------------------
 // GL side of a window's life (Wgl.cpp): before a GL window is shown, the
-// toolkit is given the visual of its pixel format to make its X window on,
-// so that the context fits it; after a window is shown or hidden, the current context is bound again
-// to the window's X drawable (or to a stand-in while it has none); before a
-// window is destroyed its device context is dropped.
+// toolkit is given the visual of its pixel format to make its X window on, so
+// that the context fits it; after a window is shown or hidden, the current
+// context is bound again to the window's X drawable (or to a stand-in while
+// it has none); before a window is destroyed its device context is dropped.
 void LayerPrepareNativeWindow(HWND window);
 void LayerRebindCurrentContext(HWND window);
 void LayerDropDeviceContext(HWND window);

@@ -3,11 +3,12 @@
 // so that the same application code builds against the real API on Windows.
 //
 // Provides: the types, constants and functions declared here, implemented by
-// the files of this folder: the names the program calls, and the few that
-// the layer's own Win32 behaviour needs (modality, button clicks, the
-// messages it sends, among them the toolkit's reports of Reports.h). A name comes in with a call of the program, not
-// before. Does not provide: anything else of Win32, Unicode variants,
-// multiple threads, or message filtering in PeekMessageA.
+// the files of this folder: the names the program calls, and the few that the
+// layer's own Win32 behaviour needs (modality, button clicks, the messages it
+// sends, among them the toolkit's reports of Reports.h). A name comes in with
+// a call of the program, not before. Does not provide: anything else of
+// Win32, Unicode variants, multiple threads, or message filtering in
+// PeekMessageA.
 #pragma once
 
 #include <cstddef>
