@@ -29,7 +29,7 @@ struct LayerWindow {
   HWND parent = nullptr;
   int controlId = 0;
   LONG_PTR userData = 0;
-  Fl_Widget* widget = nullptr;  // an FLTK window or button (platform/fltk/)
+  Fl_Widget* widget = nullptr;  // Fl_Gl_Window, Fl_Double_Window or Fl_Button
 
   bool IsTopLevel() const { return !(style & WS_CHILD); }
   bool IsDisabled() const { return (style & WS_DISABLED) != 0; }

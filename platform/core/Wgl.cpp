@@ -50,7 +50,9 @@ Window GlDrawableOf(HWND window) {
 // while it is shown, else the context's stand-in.
 Window DrawableFor(HDC dc, HGLRC context) {
   Window native = dc ? GlDrawableOf(dc->window) : 0;
-  return native ? native : context->standIn;
+  if (!native) return context->standIn;
+  LayerLendContext(dc->window, context->glx);
+  return native;
 }
 
 void ReleaseCurrent() {
@@ -124,6 +126,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 BOOL wglDeleteContext(HGLRC context) {
   if (LayerCallFails(LayerCall::wglDeleteContext) || !LiveContexts.count(context)) return FALSE;
   if (CurrentContext == context) ReleaseCurrent();
+  LayerWithdrawContext(context->glx);
   LayerCloseGlContext(*context);
   LiveContexts.erase(context);
   delete context;
@@ -141,7 +144,7 @@ BOOL SwapBuffers(HDC dc) {
 void LayerPrepareNativeWindow(HWND window) {
   auto dc = DeviceContexts.find(window);
   if (dc == DeviceContexts.end() || !dc->second->formatSet) return;
-  LayerSetWindowVisual(window, dc->second->visual);
+  LayerPrepareGlWindow(window, dc->second->visual);
 }
 
 void LayerRebindCurrentContext(HWND window) {
@@ -157,6 +160,7 @@ void LayerDropDeviceContext(HWND window) {
     LayerBindGlContext(CurrentContext->standIn, *CurrentContext);
     CurrentDeviceContext = nullptr;
   }
+  LayerLendContext(window, nullptr);
   LayerCloseVisual(dc->second->visual);
   DeviceContexts.erase(dc);
 }

@@ -10,8 +10,11 @@
 //                      event pump, resolution, map state, X windows (X)
 //   ToolkitWindows.cpp the FLTK windows behind top-level windows: their
 //                      events, resizes, exposes and close requests, the
-//                      visual of an OpenGL window, the deletion of a
-//                      destroyed window's widget (X: the visual, a flush)
+//                      context an OpenGL window holds, the deletion of a
+//                      destroyed window's widget (X: a flush)
+//   NativeWindow.cpp   an OpenGL window's X window on its pixel format's
+//                      visual, through FLTK's one internal that the layer
+//                      uses
 //   ToolkitButtons.cpp the FLTK push button behind a "BUTTON" window
 //   Input.cpp          keyboard and mouse events as messages, and the watch
 //                      of the X input focus (X: its focus events)
@@ -91,10 +94,18 @@ struct LayerVisual {
   Colormap colormap = 0;
 };
 
-// The visual that an OpenGL window's X window is made on when it is first
-// shown: that of its pixel format, so that its context fits it. Without it
-// the window takes the display's default visual.
-void LayerSetWindowVisual(HWND window, const LayerVisual& visual);
+// Before an OpenGL window is first shown: its X window is made on the
+// visual of its pixel format, so that its context fits it (without, FLTK
+// picks a GL visual of its own as it shows it). LayerMakeNativeWindow does
+// it for ToolkitWindows.cpp.
+void LayerPrepareGlWindow(HWND window, const LayerVisual& visual);
+void LayerMakeNativeWindow(Fl_Window* window, const LayerVisual& visual);
+
+// The program's context, lent to the OpenGL window it is bound to, so that
+// FLTK knows it as the window's (and never deletes it); a null context takes
+// it back. LayerWithdrawContext takes a context back from every window.
+void LayerLendContext(HWND window, GLXContext context);
+void LayerWithdrawContext(GLXContext context);
 
 // A push button at (x, y) in its parent's client area. "&" in the caption
 // underlines the next letter, and Alt with that letter presses the button.

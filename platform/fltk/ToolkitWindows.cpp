@@ -10,6 +10,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Gl_Window.H>
 #include <FL/x.H>
 
 #include <type_traits>
@@ -33,24 +34,16 @@ class LayerTopLevel : public ToolkitBase {
   void PressActivates();
 };
 
-// A window whose class owns its device context: an OpenGL window, a plain
-// FLTK window on the visual of its pixel format, into which the program
-// draws through its own context; FLTK neither draws nor holds a context.
-class LayerGlWindow : public LayerTopLevel<Fl_Window> {
+// A window whose class owns its device context: an OpenGL window. Its X
+// window is made on the visual of its pixel format (NativeWindow.cpp); the
+// program draws into it through its own context, which FLTK holds on loan
+// and never deletes.
+class LayerGlWindow : public LayerTopLevel<Fl_Gl_Window> {
  public:
-  // No box: FLTK then gives the X window no background, which the server
-  // would paint over the picture at every expose.
-  LayerGlWindow(HWND owner, bool placed, int x, int y, int w, int h, const char* title)
-      : LayerTopLevel(owner, placed, x, y, w, h, title) {
-    box(FL_NO_BOX);
-  }
-  // An expose asks for a paint; the program draws its frames itself.
+  using LayerTopLevel::LayerTopLevel;
+  // An expose asks for a paint; the program draws its frames itself, so the
+  // toolkit neither makes its own context current nor swaps.
   void flush() override;
-  // FLTK makes a window's X window on fl_visual and fl_colormap, which a
-  // program may set for the windows it shows.
-  void show() override;
-
-  LayerVisual Visual;
 };
 
 // Any other top-level window: a double-buffered FLTK window with children.
@@ -91,7 +84,7 @@ int LayerTopLevel<ToolkitBase>::handle(int event) {
   // Alt+letter reaches the buttons; a GL window keeps its keys, or Escape
   // would come back as a shortcut that closes it.
   bool key = event == FL_KEYDOWN || event == FL_KEYUP;
-  if (key && std::is_same<ToolkitBase, Fl_Double_Window>::value) used = 0;
+  if (key && !std::is_same<ToolkitBase, Fl_Gl_Window>::value) used = 0;
   return used;
 }
 
@@ -133,17 +126,6 @@ void LayerTopLevel<ToolkitBase>::hide() {
   HidingOnPurpose = false;
 }
 
-void LayerGlWindow::show() {
-  if (shown() || !Visual.info.visual) return LayerTopLevel::show();
-  XVisualInfo* usualVisual = fl_visual;
-  Colormap usualColormap = fl_colormap;
-  fl_visual = &Visual.info;
-  fl_colormap = Visual.colormap;
-  LayerTopLevel::show();
-  fl_visual = usualVisual;
-  fl_colormap = usualColormap;
-}
-
 void LayerGlWindow::flush() {
   EventScope scope;
   LayerSendReport(Owner, WM_PAINT, 0, 0);
@@ -151,9 +133,21 @@ void LayerGlWindow::flush() {
 
 }  // namespace
 
-void LayerSetWindowVisual(HWND window, const LayerVisual& visual) {
+void LayerPrepareGlWindow(HWND window, const LayerVisual& visual) {
+  auto* toolkit = dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window));
+  if (toolkit && !toolkit->shown()) LayerMakeNativeWindow(toolkit, visual);
+}
+
+void LayerLendContext(HWND window, GLXContext context) {
   if (auto* toolkit = dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window)))
-    toolkit->Visual = visual;
+    toolkit->context(context, 0);
+}
+
+void LayerWithdrawContext(GLXContext context) {
+  for (HWND window : LayerTopLevelWindows()) {
+    auto* toolkit = dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window));
+    if (toolkit && toolkit->context() == context) toolkit->context(nullptr, 0);
+  }
 }
 
 Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
