@@ -163,5 +163,5 @@ void LayerDeleteWidget(Fl_Widget* widget) {
   widget->hide();
   Fl::delete_widget(widget);
   if (LayerEventDepth == 0) Fl::do_widget_deletion();
-  XFlush(fl_display);  // the window is gone from the screen when the call returns
+  XSync(fl_display, False);  // the window is gone from the screen, for every client, on return
 }
