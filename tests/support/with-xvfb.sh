@@ -22,19 +22,48 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "${size}x24" "${dpi[@]}" -nolisten tcp \
-  +extension GLX 3>"$fifo" 2>/dev/null &
-xvfb=$!
-read -r display <"$fifo"
-rm -f "$fifo"
-export DISPLAY=":$display"
+# Xvfb picks a free display number itself (-displayfd) and says which: the
+# first whose abstract socket it can bind, which no other server holds, even
+# one killed outright (a stale socket file is replaced). Its own output goes
+# to this script's standard error, into the test's log. The command starts
+# once the server answers a client; a server that died before that is
+# started afresh, a few times.
+xvfb=""
+start_xvfb() {
+  local fifo display_number
+  fifo=$(mktemp -u /tmp/with-xvfb.XXXXXX)
+  mkfifo "$fifo"
+  setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "${size}x24" "${dpi[@]}" -nolisten tcp \
+    +extension GLX 3>"$fifo" &
+  xvfb=$!
+  # The read ends when Xvfb writes the number, or with an empty one when it
+  # exits before that; the bound covers a server that does neither.
+  read -r -t 60 display_number <"$fifo"
+  rm -f "$fifo"
+  [[ -n "$display_number" ]] || return 1
+  export DISPLAY=":$display_number"
+  for _ in $(seq 400); do
+    kill -0 "$xvfb" 2>/dev/null || return 1
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+stop_xvfb() {
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  xvfb=""
+}
+for attempt in 1 2 3; do
+  start_xvfb && break
+  echo "with-xvfb.sh: Xvfb ${DISPLAY:-} did not answer (attempt $attempt)" >&2
+  stop_xvfb
+  [[ $attempt -eq 3 ]] && exit 1
+done
 
 wm_pid=""
 cleanup() {
   [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  stop_xvfb
   wait 2>/dev/null
 }
 trap cleanup EXIT
