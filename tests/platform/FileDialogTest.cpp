@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -24,11 +25,17 @@ constexpr char PositionFilter[] = "Zanto files\0*.zto\0All files\0*.*\0";
 constexpr DWORD ZantoEntry = 1, AllFilesEntry = 2;
 
 // Types keys into the dialog from a process of its own once the dialog is
-// on the screen; it is stopped when the dialog has returned.
+// on the screen; it is stopped when the dialog has returned. A window of
+// another title than the platform's is cancelled at once, its title left in
+// the report file for the test to name.
 class DialogDriver {
  public:
-  explicit DialogDriver(const std::string& keys)
-      : Helper("xdotool search --sync --onlyvisible --name '^(Open|Save As)$' >/dev/null; "
+  DialogDriver(const std::string& keys, const std::string& report)
+      : Helper("shown=$(xdotool search --sync --onlyvisible --classname . | head -n 1); "
+               "title=$(xdotool getwindowname \"$shown\"); "
+               "case \"$title\" in Open | 'Save As') ;; "
+               "*) printf '%s\\n' \"$title\" >'" + report + "'; "
+               "while xdotool key Escape; do sleep 0.5; done ;; esac; "
                "sleep 0.6; " + keys) {}
 
  private:
@@ -64,8 +71,20 @@ class FileDialogTest : public ::testing::Test {
   void TearDown() override { std::system(("rm -rf " + Folder).c_str()); }
 
   BOOL Run(bool saving, const std::string& keys) {
-    DialogDriver driver(keys);
-    return saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request);
+    const std::string report = Folder + ".title";
+    std::remove(report.c_str());
+    BOOL result;
+    {
+      DialogDriver driver(keys, report);
+      result = saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request);
+    }
+    std::ifstream shown(report);
+    std::string title;
+    if (shown && std::getline(shown, title))
+      ADD_FAILURE() << "a dialog titled \"" << title << "\" showed, not \""
+                    << (saving ? "Save As" : "Open") << "\"";
+    std::remove(report.c_str());
+    return result;
   }
 
   std::string Folder;
