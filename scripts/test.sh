@@ -12,6 +12,7 @@ jobs=${VOZ_JOBS:-$(nproc)}
 summary=()  # a line per phase
 retried=()  # tests that failed once and passed on their second run
 failures=0
+passed=0    # tests passed over all phases, for the closing line
 
 heading() { printf '\n== %s\n' "$*"; }
 
@@ -64,6 +65,7 @@ run_tests() {  # preset folder [retry]
   else
     still=("${first[@]}")
   fi
+  [[ -n "$total" ]] && passed=$((passed + total - ${#still[@]}))
   if [[ $status -eq 0 ]]; then
     echo "$preset: ${total:-?} tests, all passed (log: $2/ctest-$1.log)"
     summary+=("$(printf '%-11s %4s tests, all passed' "$preset:" "${total:-?}")")
@@ -118,9 +120,12 @@ if [[ ${#retried[@]} -gt 0 ]]; then
   echo "passed on retry (${#retried[@]}):"
   printf '  %s\n' "${retried[@]}"
 fi
+# The closing line, in the form CI tools read.
 if [[ $failures -eq 0 ]]; then
   echo "Result: every test passed"
+  echo "$passed passed, 0 failed"
 else
   echo "Result: FAILED ($failures)"
+  echo "$passed passed, $failures failed"
   exit 1
 fi

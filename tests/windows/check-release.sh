@@ -1,12 +1,12 @@
 #!/bin/bash
-# Cross-builds the Windows release (as run-under-wine.sh does), packs the
-# release zip with cpack, and reads the .exe inside it back with the mingw
-# tools: the zip holds the .exe and the player's README.txt; the .exe is
-# stripped and carries the program's icon, its version information with the
-# project's version and a copyright line, and a manifest declaring per-
-# monitor DPI awareness, common controls version 6, the caller's privileges
-# and the Windows versions from the oldest one its header names; that one is
-# the oldest whose SDK declares every function the .exe imports.
+# Packs the release zip of the Windows program that cross-build.sh built
+# with cpack, and reads the .exe inside it back with the mingw tools: the
+# zip holds the .exe and the player's README.txt; the .exe is stripped and
+# carries the program's icon, its version information with the project's
+# version and a copyright line, and a manifest declaring per-monitor DPI
+# awareness, common controls version 6, the caller's privileges and the
+# Windows versions from the oldest one its header names; that one is the
+# oldest whose SDK declares every function the .exe imports.
 #   check-release.sh source-folder build-folder work-folder
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -17,8 +17,7 @@ mkdir -p "$work"
 
 fail() { echo "check-release: $*" >&2; exit 1; }
 
-cmake -S "$source_dir" --preset windows -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target Vozididudira >/dev/null
+[[ -f "$build_dir/app/Vozididudira.exe" ]] || fail "no $build_dir/app/Vozididudira.exe: cross-build.sh builds it"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 cpack --config "$build_dir/CPackConfig.cmake" -G ZIP -B "$work" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack failed"; }

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Memory of the Windows program under Wine, whose opengl32 draws through the
 # same Mesa, over many clicks in its rendering window (see
-# click-memory.sh), on an X server of its own. The program is cross-built
-# first, as run-under-wine.sh builds it.
+# click-memory.sh), on an X server of its own. The program is the one
+# cross-build.sh built.
 #   click-memory-under-wine.sh source-folder build-folder output-folder figures-file clicks
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,8 +10,7 @@ source_dir=$(cd "$1" && pwd)
 build_dir=$2 out=$3 figures=$4 clicks=$5
 mkdir -p "$out"
 
-cmake -S "$source_dir" --preset windows -B "$build_dir" >/dev/null || { echo "configure failed"; exit 1; }
-cmake --build "$build_dir" --target Vozididudira >/dev/null || { echo "cross-build failed"; exit 1; }
+[[ -f "$build_dir/app/Vozididudira.exe" ]] || { echo "no $build_dir/app/Vozididudira.exe: cross-build.sh builds it"; exit 1; }
 
 export WINEPREFIX="$out/wine-prefix"
 export WINEDEBUG=-all

@@ -3,8 +3,8 @@
 # carry the program's icon, and the control panel, whose sizes are given at
 # 96 dots per inch, is twice as large at 192 dpi (Wine's LogPixels setting)
 # as at 96, its client area and the text of its buttons alike. The program is
-# cross-built first (as run-under-wine.sh builds it); screenshots of the panel
-# go to the output folder.
+# the one cross-build.sh built; screenshots of the panel go to the output
+# folder.
 #   dpi-and-icon-under-wine.sh source-folder build-folder output-folder
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,8 +23,7 @@ fail() {
   exit 1
 }
 
-cmake -S "$source_dir" --preset windows -B "$build_dir" >/dev/null || fail "configure"
-cmake --build "$build_dir" --target Vozididudira >/dev/null || fail "cross-build"
+[[ -f "$build_dir/app/Vozididudira.exe" ]] || fail "no $build_dir/app/Vozididudira.exe: cross-build.sh builds it"
 
 export WINEPREFIX="$out/wine-prefix"
 export WINEDEBUG=-all

@@ -1,28 +1,11 @@
 #!/bin/bash
-# Cross-builds the Windows program with mingw-w64 (the "windows" preset) into
-# a build folder of its own, checks that it needs no DLL beyond Windows' own,
-# and plays it under Wine on an X server of its own (see wine-session.sh).
-#   run-under-wine.sh [source-folder [build-folder]]
+# Plays the Windows program, cross-built by cross-build.sh into the build
+# folder, under Wine on an X server of its own (see wine-session.sh).
+#   run-under-wine.sh source-folder build-folder
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "${1:-$here/../..}" && pwd)
-build_dir=${2:-$source_dir/build-win}
-
-started=$SECONDS
-cmake -S "$source_dir" --preset windows -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target Vozididudira >"$build_dir/build.log" || {
-  tail -n 30 "$build_dir/build.log"
-  exit 1
-}
-echo "cross-build: $((SECONDS - started)) s"
+source_dir=$(cd "$1" && pwd)
+build_dir=$2
 exe="$build_dir/app/Vozididudira.exe"
-
-# Linked statically, the .exe imports only DLLs that come with Windows.
-for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z'); do
-  case "$dll" in
-    kernel32.dll | user32.dll | gdi32.dll | comdlg32.dll | opengl32.dll | glu32.dll | msvcrt.dll) ;;
-    *) echo "FAIL: the .exe needs $dll, which Windows does not bring" >&2; exit 1 ;;
-  esac
-done
-
+[[ -f "$exe" ]] || { echo "FAIL: no $exe: cross-build.sh builds it" >&2; exit 1; }
 exec "$source_dir/tests/support/with-xvfb.sh" -- "$here/wine-session.sh" "$exe" "$build_dir/wine-test"
