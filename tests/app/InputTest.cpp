@@ -2,6 +2,8 @@
 // the real frame loop.
 #include "AppTestSupport.h"
 
+#include <X11/XKBlib.h>
+
 #include <cmath>
 #include <sstream>
 
@@ -453,8 +455,13 @@ void CountKeyDowns(HWND, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_KEYDOWN && wParam == 'D') ++KeyDowns;
 }
 
+// D is held until the server has repeated it twice (at a quick rate set
+// for the test), at most some 300 frames.
 TEST_F(AppTest, AAndDChangeTheSpinByATenthOnEveryKeyDownRepeatsIncluded) {
+  constexpr int Wanted = 3;  // the press and two repeats
   float start = 0, afterA = 0, afterD = 0;
+  bool held = false;
+  int framesSinceRelease = -1;
   std::vector<Step> script = Wait(2);
   script << [&] {
     start = SpinStep;
@@ -465,17 +472,27 @@ TEST_F(AppTest, AAndDChangeTheSpinByATenthOnEveryKeyDownRepeatsIncluded) {
     KeyDowns = 0;
     LayerMessageSpy = CountKeyDowns;
     XAutoRepeatOn(xinput::Connection());
+    XkbSetAutoRepeatRate(xinput::Connection(), XkbUseCoreKbd, 200, 50);
     xinput::Key(XK_d, true);
+    held = true;
   };
-  script << Wait(60) << [&] { xinput::Key(XK_d, false); };
-  script << Wait(3) << [&] {
-    afterD = SpinStep;
-    LayerMessageSpy = nullptr;
-    PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+  const Step releaseAfterTheRepeats = [&] {
+    if (held && (KeyDowns >= Wanted || framesSinceRelease == -2)) {
+      xinput::Key(XK_d, false);
+      held = false;
+      framesSinceRelease = 0;
+    } else if (!held && framesSinceRelease >= 0 && ++framesSinceRelease == 3) {
+      afterD = SpinStep;
+      LayerMessageSpy = nullptr;
+      PostMessageA(GLWindowHandle, WM_KEYDOWN, VK_ESCAPE, 1);
+    }
   };
+  script << std::vector<Step>(300, releaseAfterTheRepeats);
+  script << [&] { framesSinceRelease = held ? -2 : framesSinceRelease; };
+  script << std::vector<Step>(5, releaseAfterTheRepeats);
   ASSERT_EQ(RunLoop(script), 0);
   EXPECT_NEAR(afterA - start, -0.1f, 1e-5f);
-  EXPECT_GE(KeyDowns, 1);
+  EXPECT_GE(KeyDowns, Wanted) << "the press and two repeats";
   EXPECT_NEAR(afterD - afterA, 0.1f * KeyDowns, 1e-4f) << KeyDowns << " key-downs of D";
 }
 
