@@ -44,7 +44,7 @@ start() {
   "$program" >"$out/program.log" 2>&1 &
   program_pid=$!
   find_program_windows "$program_pid"
-  sleep 1  # the first frames
+  wait_until_idle "$program_pid"  # the first frames
   known="$(visible_windows)"
 }
 
@@ -52,7 +52,8 @@ stop() {
   kill -0 "$program_pid" 2>/dev/null || fail "the program is gone"
   xdotool windowactivate --sync "$render" 2>/dev/null
   xdotool keydown Escape sleep 0.3 keyup Escape
-  for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  # Under the sanitizers the leak check at exit takes a while.
+  for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$program_pid" 2>/dev/null && fail "Escape on the rendering window did not end the program"
   wait "$program_pid"
   local status=$?
@@ -63,7 +64,8 @@ stop() {
 shoot() { import -window "$render" "$out/$1.png"; }
 shoot_panel() { import -window "$panel" "$out/$1.png"; }
 pixels_changed() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
-settle() { sleep 0.6; }
+# The program has handled the input and presented what it shows after it.
+settle() { wait_until_idle "$program_pid"; }
 
 # Client points of the buttons: the centres of their rectangles.
 press() {
@@ -78,29 +80,30 @@ press() {
 
 # Waits until the window manager has given window the keyboard, which may
 # come well after it is shown on a loaded machine; a key sent before goes
-# to the window that had it. Goes on after 5 s, for the step to tell.
+# to the window that had it. Goes on after 20 s, for the step to tell.
 wait_for_focus() {
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
     sleep 0.1
   done
 }
 
 # Waits for a window that is neither the rendering window nor the panel: a
-# file dialog or a message box.
+# file dialog or a message box, shown, focused, and done loading (a chooser
+# reads its folder) before it takes keys.
 wait_for_new_window() {
   dialog=""
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     dialog=$(comm -13 <(echo "$known") <(visible_windows) | head -1)
-    [[ -n "$dialog" ]] && { wait_for_focus "$dialog"; sleep 0.8; return 0; }
+    [[ -n "$dialog" ]] && { wait_for_focus "$dialog"; settle; return 0; }
     sleep 0.1
   done
   fail "no dialog or message box appeared after $1"
 }
 
 wait_for_dialog_gone() {
-  for _ in $(seq 100); do
-    visible_windows | grep -qx "$dialog" || { sleep 0.3; return 0; }
+  for _ in $(seq 300); do
+    visible_windows | grep -qx "$dialog" || { settle; return 0; }
     sleep 0.1
   done
   fail "the dialog stayed open after $1"
@@ -109,10 +112,10 @@ wait_for_dialog_gone() {
 # Types a full path into the GTK chooser's location field and accepts it.
 choose_path() {
   xdotool key ctrl+l
-  sleep 0.2
+  settle
   xdotool key ctrl+a
   xdotool type --delay "${type_delay:-15}" "$1"
-  sleep 0.3
+  settle
   xdotool key Return
   wait_for_dialog_gone "typing $1"
 }
@@ -139,7 +142,7 @@ case "$case_name" in
     # Escape on the panel leaves the program and the panel alone.
     xdotool windowactivate --sync "$panel" 2>/dev/null
     xdotool key Escape
-    sleep 0.5
+    settle
     visible_windows | grep -qx "$panel" || fail "Escape on the panel hid it"
     stop
     ;;
@@ -280,7 +283,7 @@ case "$case_name" in
     # Alt+F4 on the panel, and the window manager's close of it, are refused.
     xdotool windowactivate --sync "$panel" 2>/dev/null
     xdotool key alt+F4
-    sleep 0.5
+    settle
     visible_windows | grep -qx "$panel" || fail "Alt+F4 closed the panel"
     kill -0 "$program_pid" 2>/dev/null || fail "Alt+F4 on the panel ended the program"
     # Closing the rendering window ends the program with status 0, and the
@@ -290,7 +293,7 @@ case "$case_name" in
     for _ in $(seq 50); do grep -q watching "$out/windows.log" && break; sleep 0.1; done
     xdotool windowactivate --sync "$render" 2>/dev/null
     xdotool key alt+F4
-    for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$program_pid" 2>/dev/null && fail "closing the rendering window did not end the program"
     wait "$program_pid"
     status=$?
@@ -364,21 +367,21 @@ case "$case_name" in
       fail "the panel is in the task bar: $(xprop -id "$panel" _NET_WM_STATE)"
     viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
     await_panel() {
-      for _ in $(seq 50); do viewable "$panel" && { sleep 0.5; return 0; }; sleep 0.1; done
+      for _ in $(seq 200); do viewable "$panel" && { settle; return 0; }; sleep 0.1; done
       fail "the panel did not come back $1"
     }
     xdotool windowminimize --sync "$panel" 2>/dev/null
-    sleep 0.5
+    settle
     xdotool windowactivate --sync "$render" 2>/dev/null
     await_panel "when the rendering window was activated"
     xdotool windowminimize --sync "$render" 2>/dev/null
-    sleep 0.5
+    settle
     viewable "$render" && fail "the rendering window did not minimise"
     xdotool windowactivate --sync "$render" 2>/dev/null
     await_panel "when the rendering window was restored"
     # As small as the window manager allows, not 100 x 100.
     xdotool windowsize --sync "$render" 40 30 2>/dev/null
-    sleep 0.5
+    settle
     [[ $(width_of "$render") -lt 100 && $(height_of "$render") -lt 100 ]] ||
       fail "the rendering window stays $(width_of "$render")x$(height_of "$render")"
     stop
@@ -387,14 +390,14 @@ case "$case_name" in
   focus_after_dialog)  # the focus goes back to the window the window manager activated
     start
     xdotool mousemove --window "$render" 10 590 click 1
-    sleep 0.3
+    settle
     xdotool windowactivate --sync "$panel" 2>/dev/null
-    sleep 0.3
+    settle
     xdotool key alt+l
     wait_for_new_window "Alt+L"
     xdotool key Escape
     wait_for_dialog_gone "Escape"
-    sleep 0.5
+    settle
     [[ $(xdotool getactivewindow) == "$panel" ]] ||
       fail "after the dialog the active window is $(xdotool getactivewindow), not the panel $panel"
     stop

@@ -18,3 +18,23 @@ find_program_windows() {
   [[ -n "$render" ]] || fail "no rendering window"
   fail "no control panel"
 }
+
+# Waits until the process has handled what it was given: its CPU time (and
+# its threads') has not moved for two looks 0.15 s apart. A process that is
+# gone counts as idle. Goes on after the bound (20 s by default), for the
+# step after it to tell.
+#   wait_until_idle PID [seconds]
+process_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+wait_until_idle() {
+  local pid="$1" last now still=0 deadline=$((SECONDS + ${2:-20}))
+  last=$(process_ticks "$pid")
+  while [[ $SECONDS -lt $deadline ]]; do
+    sleep 0.15
+    now=$(process_ticks "$pid")
+    [[ -z "$now" ]] && return 0
+    if [[ "$now" == "$last" ]]; then still=$((still + 1)); else still=0; fi
+    [[ $still -ge 2 ]] && return 0
+    last=$now
+  done
+  return 0
+}
