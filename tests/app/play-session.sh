@@ -19,16 +19,19 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 source "$(dirname "$0")/../support/program-windows.sh"
 find_program_windows "$pid"
 window=$render
-sleep 0.5
+# The program has handled an input, and drawn what follows it, once it has
+# used no CPU for a moment.
+handled() { wait_until_idle "$pid"; }
+handled
 
 shot() { import -window root "$screens/$1.png"; }
 differing() { compare -metric AE "$screens/$1.png" "$screens/$2.png" null: 2>&1 || true; }
 
 shot start
-sleep 0.3
+sleep 0.3  # a while in which nothing happens
 shot idle
 xdotool mousemove --window "$window" 400 300 click 1
-sleep 0.6
+handled
 shot turned
 
 idle=$(differing start idle)
@@ -40,8 +43,8 @@ echo "pixels changed while idle: $idle, by the click: $turned"
 # Mouse input as a person gives it. Drags use root coordinates (the pointer
 # leaves the window); a session on its own X server has no window manager,
 # so the window is moved off the screen's corner to have room on every side.
-xdotool windowmove "$window" 150 150
-sleep 0.3
+xdotool windowmove --sync "$window" 150 150
+handled
 eval "$(xdotool getwindowgeometry --shell "$window")"
 at() { echo $((X + $1)) $((Y + $2)); }
 # A screenshot once the picture has stopped changing: on a loaded machine
@@ -64,10 +67,10 @@ drag() { # from-x from-y to-x to-y
 # 7's centre right behind it: a click on the centre turns face 1.
 drag 40 500 400 500
 xdotool mouseup 1
-sleep 0.3
+handled
 settled_shot face1-ahead
 xdotool mousemove $(at 400 300) click 1
-sleep 0.6
+handled
 settled_shot face1-turned
 front=$(differing face1-ahead face1-turned)
 echo "pixels changed by a click on the face in front: $front"
@@ -89,10 +92,10 @@ echo "pixels differing between a drag out past the left edge and one inside: $le
 # button held leaves the view alone.
 drag 40 500 -30 500
 xdotool mouseup 1
-sleep 0.3
+handled
 settled_shot released-outside
 xdotool mousemove $(at 200 300) sleep 0.1 mousemove $(at 300 250)
-sleep 0.3
+handled
 settled_shot moved-back
 back=$(differing released-outside moved-back)
 echo "pixels changed by moving back in after a release outside: $back"
@@ -103,7 +106,7 @@ panel=$(xdotool search --onlyvisible --name '^Vozididudira$' | grep -vx "$window
 [[ -n "$panel" ]] || fail "no control panel"
 xdotool mousemove --window "$panel" 80 36 click 1  # between two buttons
 xdotool key --delay 0 Escape
-sleep 0.5
+handled
 kill -0 "$pid" 2>/dev/null || fail "Escape on the panel ended the program"
 
 # On the rendering window the shortest tap ends it: its press and release
@@ -111,7 +114,7 @@ kill -0 "$pid" 2>/dev/null || fail "Escape on the panel ended the program"
 xdotool mousemove --window "$window" 10 590 click 1  # the background
 xdotool key --delay 0 Escape
 status=0
-for _ in $(seq 200); do
+for _ in $(seq 1500); do  # 30 s: the leak check at exit under the sanitizers
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.02
 done
