@@ -1,8 +1,11 @@
 // Starts the program and measures, as a person at the screen would see it,
 // the time from process start to the first presented frame (the centre of
 // the rendering window turns from black to the puzzle), and the program's
-// memory. Then presses Escape and waits for the program to end.
-//   app_startup_probe program [runs]
+// memory. Then presses Escape and waits for the program to end. The floor,
+// a minimal FLTK GL program with the same scene and panel (StartupFloor.cpp),
+// is measured in turns with it on the same X server, and the figures with a
+// goal are the program's over the floor's.
+//   app_startup_probe program floor [runs]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -26,16 +29,12 @@ using Clock = std::chrono::steady_clock;
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
-// Of the program's two windows (WM_CLASS "Vozididudira"), the rendering
-// window is the one at least 600 pixels wide.
+// On the probe's own X server only the measured program has windows: the
+// rendering window is the one at least 600 pixels wide.
 bool IsRenderingWindow(Display* display, Window window) {
-  XClassHint hint{};
-  if (!XGetClassHint(display, window, &hint)) return false;
-  bool found = hint.res_class && std::strcmp(hint.res_class, "Vozididudira") == 0;
-  XFree(hint.res_name);
-  XFree(hint.res_class);
   XWindowAttributes attributes{};
-  return found && XGetWindowAttributes(display, window, &attributes) && attributes.width >= 600;
+  return XGetWindowAttributes(display, window, &attributes) && attributes.width >= 600 &&
+         attributes.map_state == IsViewable;
 }
 
 Window FindRenderingWindow(Display* display) {
@@ -123,38 +122,57 @@ bool MeasureStartUp(Display* display, const char* program, TStartUp& result) {
 }
 }  // namespace
 
-// Starts the program `runs` times (default 3) and records the quickest first
-// frame and the memory of the last run.
+struct TLeast {
+  double FirstFrameMs = 1e9, AnonymousMb = 1e9;
+  TStartUp Last;
+};
+
+bool MeasureInto(Display* display, const char* program, const char* name, int run, TLeast& least) {
+  TStartUp& last = least.Last;
+  if (!MeasureStartUp(display, program, last)) {
+    std::printf("%s: first frame never seen\n", name);
+    return false;
+  }
+  std::printf("run %d, %s: first frame %.1f ms, own memory %.1f MB, exit status %d\n", run, name,
+              last.FirstFrameMs, last.AnonymousMb, last.ExitStatus);
+  least.FirstFrameMs = std::min(least.FirstFrameMs, last.FirstFrameMs);
+  least.AnonymousMb = std::min(least.AnonymousMb, last.AnonymousMb);
+  return true;
+}
+
+// Starts the program and the floor in turns, `runs` times each (default
+// 5), and records the least first frame and own memory of each.
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s program [runs]\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s program floor [runs]\n", argv[0]);
     return 2;
   }
-  const int runs = argc == 3 ? std::atoi(argv[2]) : 3;
+  const int runs = argc == 4 ? std::atoi(argv[3]) : 5;
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "no X display\n");
     return 2;
   }
   XSetErrorHandler(IgnoreErrors);
-  TStartUp last;
-  double quickest = 1e9;
-  for (int run = 1; run <= runs; ++run) {
-    if (!MeasureStartUp(display, argv[1], last)) {
-      std::printf("first frame: never seen\n");
+  TLeast program, floor;
+  for (int run = 1; run <= runs; ++run)
+    if (!MeasureInto(display, argv[1], "program", run, program) ||
+        !MeasureInto(display, argv[2], "floor", run, floor))
       return 1;
-    }
-    std::printf("run %d: first frame %.1f ms, peak memory %.1f MB, exit status %d\n", run,
-                last.FirstFrameMs, last.PeakMb, last.ExitStatus);
-    quickest = std::min(quickest, last.FirstFrameMs);
-  }
-  // The goal for memory is on the program's own memory: the mapped files are
-  // the shared libraries, most of them the GL driver's, which the program
-  // does not choose.
-  std::printf("figure: start-up: first presented frame, ms (least of %d)\t%.1f\t<= 150\n", runs,
-              quickest);
-  std::printf("figure: start-up: peak memory (VmHWM), MB\t%.1f\t\n", last.PeakMb);
-  std::printf("figure: start-up: of which mapped files, MB\t%.1f\t\n", last.FileMb);
-  std::printf("figure: start-up: own memory (RssAnon), MB\t%.1f\t<= 32\n", last.AnonymousMb);
+  // Own memory is the anonymous resident memory (RssAnon): heap, stacks and
+  // the GL driver's data, most of it Mesa's and LLVM's, which the floor has
+  // as well; the mapped files are the shared libraries.
+  std::printf("figure: start-up: first presented frame / minimal FLTK GL program's (least of %d)"
+              "\t%.2f\t<= 1.1\n", runs, program.FirstFrameMs / floor.FirstFrameMs);
+  std::printf("figure: start-up: anonymous memory (RssAnon) / minimal FLTK GL program's\t%.2f\t<= 1.1\n",
+              program.AnonymousMb / floor.AnonymousMb);
+  std::printf("figure: start-up: first presented frame, ms\t%.1f\t\n", program.FirstFrameMs);
+  std::printf("figure: start-up: minimal FLTK GL program's first presented frame, ms\t%.1f\t\n",
+              floor.FirstFrameMs);
+  std::printf("figure: start-up: anonymous memory (RssAnon), MB\t%.1f\t\n", program.AnonymousMb);
+  std::printf("figure: start-up: minimal FLTK GL program's anonymous memory, MB\t%.1f\t\n",
+              floor.AnonymousMb);
+  std::printf("figure: start-up: peak memory (VmHWM), MB\t%.1f\t\n", program.Last.PeakMb);
+  std::printf("figure: start-up: of which mapped files, MB\t%.1f\t\n", program.Last.FileMb);
   return 0;
 }
