@@ -67,7 +67,8 @@ panel_state=$(xprop -id "$panel" _NET_WM_STATE)
 [[ "$panel_state" == *_NET_WM_STATE_ABOVE* ]] || fail "the panel is not topmost: $panel_state"
 [[ "$panel_state" == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "the panel is not a tool window: $panel_state"
 
-shoot() { import -window "$window" "$out/$1.png"; }
+last_shot=""
+shoot() { import -window "$window" "$out/$1.png"; last_shot=$1; }
 white_at_centre() {
   [[ $(convert "$out/$1.png" -format \
     "%[fx:p{$centre_x,$centre_y}.r>0.9 && p{$centre_x,$centre_y}.g>0.9 && p{$centre_x,$centre_y}.b>0.9]" \
@@ -75,12 +76,43 @@ white_at_centre() {
 }
 # The number of pixels in which two screenshots differ.
 pixels_changed() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
-# Clicks the centre with a mouse button and takes a screenshot once the turn
-# has run: it is animated over 12 frames, and a second is ample for them.
+# A screenshot once the picture has stopped changing: two in a row alike,
+# 0.1 s apart (at most some 10 s).
+settled_shot() {
+  shoot "$1"
+  for _ in $(seq 100); do
+    sleep 0.1
+    import -window "$window" "$out/$1-again.png"
+    [[ $(pixels_changed "$1" "$1-again") == 0 ]] && break
+    mv "$out/$1-again.png" "$out/$1.png"
+  done
+  rm -f "$out/$1-again.png"
+}
+# A screenshot once the picture has changed from the last one taken and then
+# stopped changing; a picture that does not change within some 10 s is
+# taken as it is, for the step to tell.
+shot_after_change() {
+  local before=$last_shot
+  for _ in $(seq 100); do
+    shoot "$1"
+    [[ $(pixels_changed "$before" "$1") != 0 ]] && break
+    sleep 0.1
+  done
+  settled_shot "$1"
+}
+# Clicks the centre with a mouse button and takes a screenshot once the turn,
+# animated over 12 frames, has run.
 click_centre_and_shoot() {
   xdotool mousemove --window "$window" "$centre_x" "$centre_y" click "$1"
-  sleep 1
-  shoot "$2"
+  shot_after_change "$2"
+}
+# Waits up to 10 s for window to have the keyboard.
+wait_for_focus() {
+  for _ in $(seq 100); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 0
 }
 
 for _ in $(seq 100); do
@@ -89,9 +121,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 white_at_centre start || fail "no white at the centre of the start image (start.png)"
-# The reference picture is taken a little later, well clear of the first frame.
-sleep 0.3
-shoot start
+# The reference picture is taken once the first frames are over.
+settled_shot start
 import -window root "$out/screen.png"
 echo "start image drawn: $(elapsed)"
 
@@ -111,10 +142,9 @@ echo "right click left $changed pixels changed from the start image"
 # (windows.scramble_matches_linux compares it with the Linux build's).
 for point in 438,222 350,226 326,306 466,306 398,358; do
   xdotool mousemove --window "$window" "${point%,*}" "${point#*,}" click 1
-  sleep 0.3
+  sleep 0.3  # apart, so that no two presses make a double click
 done
-sleep 0.7
-shoot ring-pressed
+settled_shot ring-pressed
 [[ $(pixels_changed start ring-pressed) -eq 0 ]] || fail "a press on a ring sticker changed the picture (ring-pressed.png)"
 
 # The panel's buttons, by their place in its client area, which Wine frames
@@ -130,8 +160,7 @@ SaveButtonTop=40
 ScrambleButtonTop=72
 
 press_panel_button $ScrambleButtonTop
-sleep 0.5
-shoot scrambled
+shot_after_change scrambled
 [[ $(pixels_changed start scrambled) -gt 10000 ]] || fail "Scramble changed nothing (scrambled.png)"
 echo "scrambled: $(elapsed)"
 
@@ -228,13 +257,23 @@ eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/RENDER_/')"
 xlogo -geometry 300x200+$((RENDER_X + centre_x - 150))+$((RENDER_Y + centre_y - 100)) \
   -bg magenta -fg magenta &
 cover=$!
-sleep 0.5
+for _ in $(seq 100); do  # at most some 10 s for it to be shown
+  xdotool search --onlyvisible --classname '^xlogo$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
 kill "$cover"
 wait "$cover" 2>/dev/null
-sleep 0.5
-shoot exposed-under-box
-magenta=$(convert "$out/exposed-under-box.png" -fill black +opaque magenta -fill white -opaque magenta \
-  -format "%[fx:round(mean*w*h)]" info:)
+magenta_left() {
+  convert "$out/exposed-under-box.png" -fill black +opaque magenta -fill white -opaque magenta \
+    -format "%[fx:round(mean*w*h)]" info:
+}
+# The repaint comes once the program has read the expose (at most some 10 s).
+for _ in $(seq 50); do
+  shoot exposed-under-box
+  magenta=$(magenta_left)
+  [[ "$magenta" -eq 0 ]] && break
+  sleep 0.2
+done
 echo "pixels of a covering window left after the expose under the box: $magenta"
 [[ "$magenta" -eq 0 ]] || fail "the rendering window was not repainted under the box (exposed-under-box.png)"
 press_return_in "$box"
@@ -256,16 +295,15 @@ key_opens_dialog() {
   wait_until_hidden "$dialog" || fail "Escape did not close the \"$2\" dialog"
 }
 press_panel_button 24
-sleep 0.3
+wait_for_focus "$panel"
 key_opens_dialog Return Open
+wait_for_focus "$panel"
 xdotool key Tab Tab Return
-sleep 0.5
-shoot key-return
+shot_after_change key-return
 [[ $(pixels_changed after-error key-return) -gt 10000 ]] ||
   fail "Tab, Tab, Return on the panel did not press Scramble (key-return.png)"
 xdotool key space
-sleep 0.5
-shoot key-space
+shot_after_change key-space
 [[ $(pixels_changed key-return key-space) -gt 10000 ]] ||
   fail "Space on the panel did not press the focused Scramble (key-space.png)"
 key_opens_dialog l Open
@@ -277,12 +315,10 @@ echo "the panel's keyboard works: $(elapsed)"
 # moving back in with no button held leaves the view alone.
 xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) mousedown 1 sleep 0.1 \
   mousemove --window "$window" $((WIDTH + 100)) $((HEIGHT - 10)) sleep 0.2 mouseup 1
-sleep 0.5
-shoot released-outside
+settled_shot released-outside
 xdotool mousemove --window "$window" "$centre_x" "$centre_y" sleep 0.1 \
   mousemove --window "$window" $((centre_x + 60)) $((centre_y + 20))
-sleep 0.5
-shoot moved-back
+settled_shot moved-back
 changed=$(pixels_changed released-outside moved-back)
 echo "moving back in after a release outside changed $changed pixels"
 [[ "$changed" -eq 0 ]] || fail "the view drag went on after a release outside (moved-back.png)"
@@ -290,16 +326,13 @@ echo "moving back in after a release outside changed $changed pixels"
 # A capture lost to another window ends the drag too: the panel takes the
 # focus in the middle of a drag, and the button still held turns nothing.
 xdotool windowfocus --sync "$window"
-sleep 0.3
 xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) mousedown 1 sleep 0.1 \
   mousemove --window "$window" 60 $((HEIGHT - 10))
-sleep 0.3
+settled_shot drag-started
 xdotool windowfocus --sync "$panel"
-sleep 0.5
-shoot capture-lost
+settled_shot capture-lost
 xdotool mousemove --window "$window" 200 $((HEIGHT - 10))
-sleep 0.5
-shoot moved-after-loss
+settled_shot moved-after-loss
 xdotool mouseup 1
 changed=$(pixels_changed capture-lost moved-after-loss)
 echo "moving after the capture was lost changed $changed pixels"
@@ -308,7 +341,7 @@ echo "moving after the capture was lost changed $changed pixels"
 # The keyboard goes back to the rendering window with a click on its
 # background, which starts and ends a view drag without moving.
 xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) click 1
-sleep 0.3
+wait_for_focus "$window"
 
 # The shortest tap ends it: press and release both come before the next frame.
 xdotool key --delay 0 Escape
