@@ -69,14 +69,18 @@ cleanup() {
 trap cleanup EXIT
 
 if [[ $wm -eq 1 ]]; then
-  setpriv --pdeathsig KILL openbox --sm-disable >/dev/null 2>&1 &
+  setpriv --pdeathsig KILL openbox --sm-disable &
   wm_pid=$!
   # Openbox announces itself before it manages windows, and a window mapped
-  # in between stays unmanaged; its client list comes once it is ready.
-  for _ in $(seq 100); do
-    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q WINDOW && break
+  # in between stays unmanaged; its client list comes once it is ready. A
+  # test that asked for a window manager does not run without one.
+  managing=0
+  for _ in $(seq 600); do
+    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q WINDOW && { managing=1; break; }
+    kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.05
   done
+  [[ $managing -eq 1 ]] || { echo "with-xvfb.sh: openbox did not start managing windows" >&2; exit 1; }
 fi
 
 setpriv --pdeathsig KILL "$@"
