@@ -14,7 +14,9 @@ retried=()  # tests that failed once and passed on their second run
 failures=0
 passed=0    # tests passed over all phases, for the closing line
 
-heading() { printf '\n== %s\n' "$*"; }
+phase_started=$SECONDS
+heading() { printf '\n== %s\n' "$*"; phase_started=$SECONDS; }
+took() { echo "in $((SECONDS - phase_started)) s"; }
 
 # Configures and builds a preset, quietly unless it fails.
 build_preset() {  # preset folder
@@ -68,7 +70,7 @@ run_tests() {  # preset folder [retry]
   [[ -n "$total" ]] && passed=$((passed + total - ${#still[@]}))
   if [[ $status -eq 0 ]]; then
     echo "$preset: ${total:-?} tests, all passed (log: $2/ctest-$1.log)"
-    summary+=("$(printf '%-11s %4s tests, all passed' "$preset:" "${total:-?}")")
+    summary+=("$(printf '%-11s %4s tests, all passed %s' "$preset:" "${total:-?}" "$(took)")")
     return 0
   fi
   failures=$((failures + ${#still[@]}))
@@ -80,7 +82,7 @@ run_tests() {  # preset folder [retry]
   fi
   failure_output "$log"
   echo "$preset: ${#still[@]} of ${total:-?} tests FAILED: ${still[*]}"
-  summary+=("$(printf '%-11s %4s tests, %d FAILED' "$preset:" "${total:-?}" "${#still[@]}")")
+  summary+=("$(printf '%-11s %4s tests, %d FAILED %s' "$preset:" "${total:-?}" "${#still[@]}" "$(took)")")
   return 1
 }
 
@@ -104,7 +106,7 @@ run_tests robustness build
 heading "Benchmarks (build/)"
 if scripts/bench.sh build >build/bench.log 2>&1; then
   echo "run (log: build/bench.log)"
-  summary+=("$(printf '%-11s run, figures above' "benchmarks:")")
+  summary+=("$(printf '%-11s run, figures above, %s' "benchmarks:" "$(took)")")
 else
   grep "failed with exit status" build/bench.log
   summary+=("$(printf '%-11s one FAILED to run (log: build/bench.log)' "benchmarks:")")
@@ -116,6 +118,7 @@ scripts/print-figures.sh build build-asan
 
 heading "Summary"
 printf '%s\n' "${summary[@]}"
+echo "the whole run took $SECONDS s"
 if [[ ${#retried[@]} -gt 0 ]]; then
   echo "passed on retry (${#retried[@]}):"
   printf '  %s\n' "${retried[@]}"
