@@ -100,12 +100,21 @@ run_tests sanitize build-asan retry
 heading "Tests (build/), the Windows build under Wine among them"
 run_tests tests build retry
 
+# The benchmarks run beside the robustness tests, most of whose time goes
+# to runs of fixed length (the soak, the fuzzer): each figure with a goal is
+# a ratio to a floor measured in the same run, which the load of the other
+# work shares.
+benchmarks_started=$SECONDS
+scripts/bench.sh build >build/bench.log 2>&1 &
+benchmarks=$!
+
 heading "Robustness: faults, bad input and long use (build/)"
 run_tests robustness build
 
-heading "Benchmarks (build/)"
-if scripts/bench.sh build >build/bench.log 2>&1; then
+heading "Benchmarks (build/), run beside the robustness tests"
+if wait "$benchmarks"; then
   echo "run (log: build/bench.log)"
+  phase_started=$benchmarks_started
   summary+=("$(printf '%-11s run, figures above, %s' "benchmarks:" "$(took)")")
 else
   grep "failed with exit status" build/bench.log
