@@ -2,8 +2,9 @@
 # The whole test suite, as a short report. Installs what the tests need,
 # builds the plain and the sanitizer build (CMakePresets.json: "tests" in
 # build/, "sanitize" in build-asan/), runs every test of both (the Windows
-# build under Wine among the plain ones), the robustness tests and the
-# benchmarks, prints the figures as one table and ends with a summary.
+# build under Wine among the plain ones), the robustness tests and beside
+# them the benchmarks, prints the figures as one table and ends with a
+# summary and the closing line "N passed, M failed".
 # Exits 0 only if every test passed. The full output of each phase stays in
 # a log file in its build folder; a failure's output is printed here.
 set -uo pipefail
