@@ -27,14 +27,17 @@ done
 # one killed outright (a stale socket file is replaced). Its own output goes
 # to this script's standard error, into the test's log. The command starts
 # once the server answers a client; a server that died before that is
-# started afresh, a few times.
+# started afresh, a few times. -noreset: by default an X server resets
+# whenever its last client leaves, and a client that connects meanwhile is
+# refused ("Cannot open the X display"), as happened to a program started
+# just after a short-lived client such as that first one.
 xvfb=""
 start_xvfb() {
   local fifo display_number
   fifo=$(mktemp -u /tmp/with-xvfb.XXXXXX)
   mkfifo "$fifo"
   setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "${size}x24" "${dpi[@]}" -nolisten tcp \
-    +extension GLX 3>"$fifo" &
+    -noreset +extension GLX 3>"$fifo" &
   xvfb=$!
   # The read ends when Xvfb writes the number, or with an empty one when it
   # exits before that; the bound covers a server that does neither.
@@ -84,3 +87,10 @@ if [[ $wm -eq 1 ]]; then
 fi
 
 setpriv --pdeathsig KILL "$@"
+status=$?
+if ! kill -0 "$xvfb" 2>/dev/null; then
+  wait "$xvfb"
+  echo "with-xvfb.sh: Xvfb $DISPLAY ended (status $?) while the command ran" >&2
+  xvfb=""
+fi
+exit $status
