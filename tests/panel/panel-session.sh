@@ -110,6 +110,8 @@ wait_for_dialog_gone() {
 }
 
 # Types a full path into the GTK chooser's location field and accepts it.
+# GTK may show its completion list under the field once the typing has
+# settled; a Return then only closes the list, and a second one accepts.
 choose_path() {
   xdotool key ctrl+l
   settle
@@ -117,6 +119,8 @@ choose_path() {
   xdotool type --delay "${type_delay:-15}" "$1"
   settle
   xdotool key Return
+  settle
+  visible_windows | grep -qx "$dialog" && xdotool key Return
   wait_for_dialog_gone "typing $1"
 }
 
