@@ -27,12 +27,15 @@ constexpr DWORD ZantoEntry = 1, AllFilesEntry = 2;
 // Types keys into the dialog from a process of its own once the dialog is
 // on the screen; it is stopped when the dialog has returned. A window of
 // another title than the platform's is cancelled at once, its title left in
-// the report file for the test to name.
+// the report file for the test to name. (A window can go between the search
+// that lists it and the look at its title: the search goes on.)
 class DialogDriver {
  public:
   DialogDriver(const std::string& keys, const std::string& report)
-      : Helper("shown=$(xdotool search --sync --onlyvisible --classname . | head -n 1); "
-               "title=$(xdotool getwindowname \"$shown\"); "
+      : Helper("shown=''; for i in $(seq 600); do "
+               "for id in $(xdotool search --onlyvisible --classname . 2>/dev/null); do "
+               "title=$(xdotool getwindowname \"$id\" 2>/dev/null) && { shown=$id; break 2; }; "
+               "done; sleep 0.1; done; [ -n \"$shown\" ] || exit 0; "
                "case \"$title\" in Open | 'Save As') ;; "
                "*) printf '%s\\n' \"$title\" >'" + report + "'; "
                "while xdotool key Escape; do sleep 0.5; done ;; esac; "
