@@ -6,6 +6,9 @@
 #include <set>
 
 #include "platform/forms/FormRules.h"
+#ifdef _WIN32
+#include "platform/forms/WideFileDialog.h"
+#endif
 
 TApplication Application;
 
@@ -146,12 +149,22 @@ bool TOpenDialog::Execute() {
   return true;
 }
 
+// On Windows the wide dialogs, which return names outside the ANSI code
+// page; elsewhere the layer's narrow names already speak UTF-8.
 BOOL TOpenDialog::RunDialog(OPENFILENAMEA& request) {
+#ifdef _WIN32
+  return RunWideFileDialog(request, GetOpenFileNameW);
+#else
   return GetOpenFileNameA(&request);
+#endif
 }
 
 BOOL TSaveDialog::RunDialog(OPENFILENAMEA& request) {
+#ifdef _WIN32
+  return RunWideFileDialog(request, GetSaveFileNameW);
+#else
   return GetSaveFileNameA(&request);
+#endif
 }
 
 // --- Forms
