@@ -11,7 +11,8 @@ build_packages=(cmake ninja-build g++ pkg-config libfltk1.3-dev libgl-dev libglu
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa0 xvfb xauth
   xdotool x11-utils x11-apps imagemagick openbox libxtst-dev clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine wine64
-  desktop-file-utils appstream dpkg-dev groff-base unzip libxdamage-dev lintian)
+  desktop-file-utils appstream dpkg-dev groff-base unzip libxdamage-dev lintian
+  mutter xfwm4 dbus dbus-x11)  # the window managers of the real-window tests
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;

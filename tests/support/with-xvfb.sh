@@ -1,20 +1,25 @@
 #!/bin/bash
 # Runs a command on an X server of its own: a fresh Xvfb on a free display
-# number, and with --wm an openbox window manager on it. Both are stopped when
-# the command ends; the command's exit status is returned. --dpi gives the
-# screen the physical size of that resolution (Xvfb's own is 100 dpi). The
+# number, and with --wm a window manager on it (start-wm.sh: --wm alone is
+# openbox, --wm NAME names one). Both are stopped when the command ends; the
+# command's exit status is returned. --dpi gives the screen the physical
+# size of that resolution (Xvfb's own is 100 dpi). The
 # server, the window manager and the command get a parent-death signal, so
 # that none of them outlives this script, even when it is killed outright;
 # the command's own X clients end with the server.
-#   with-xvfb.sh [--wm] [--size WxH] [--dpi N] -- command args...
+#   with-xvfb.sh [--wm [NAME]] [--size WxH] [--dpi N] -- command args...
 set -uo pipefail
 
-wm=0
+wm=""
 size=1280x1024
 dpi=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
-    --wm) wm=1; shift ;;
+    --wm)
+      wm=openbox
+      shift
+      case "${1:-}" in openbox | mutter | xfwm4 | none | from-env) wm="$1"; shift ;; esac
+      ;;
     --size) size="$2"; shift 2 ;;
     --dpi) dpi=(-dpi "$2"); shift 2 ;;
     --) shift; break ;;
@@ -63,27 +68,12 @@ for attempt in 1 2 3; do
   [[ $attempt -eq 3 ]] && exit 1
 done
 
-wm_pid=""
-cleanup() {
-  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-  stop_xvfb
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+trap stop_xvfb EXIT
 
-if [[ $wm -eq 1 ]]; then
-  setpriv --pdeathsig KILL openbox --sm-disable &
-  wm_pid=$!
-  # Openbox announces itself before it manages windows, and a window mapped
-  # in between stays unmanaged; its client list comes once it is ready. A
-  # test that asked for a window manager does not run without one.
-  managing=0
-  for _ in $(seq 600); do
-    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q WINDOW && { managing=1; break; }
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  [[ $managing -eq 1 ]] || { echo "with-xvfb.sh: openbox did not start managing windows" >&2; exit 1; }
+# A test that asked for a window manager does not run without one:
+# start-wm.sh waits until it manages windows, and fails otherwise.
+if [[ -n "$wm" ]]; then
+  set -- "$(dirname "$0")/start-wm.sh" "$wm" -- "$@"
 fi
 
 setpriv --pdeathsig KILL "$@"

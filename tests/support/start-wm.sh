@@ -1,0 +1,93 @@
+#!/bin/bash
+# Runs a command under a window manager on the X server of DISPLAY: starts
+# it, waits until it manages windows (a probe window gets WM_STATE, which a
+# window manager sets once it has taken a window on), runs the command and
+# stops the window manager again. Returns the command's exit status.
+#   start-wm.sh NAME -- command args...
+# NAME: openbox, mutter (GNOME's, in its X11 mode), xfwm4 (Xfce's, which
+# prevents focus stealing), none, or from-env: the one VOZ_WM names
+# (openbox when it is unset). mutter and xfwm4 run with a D-Bus session
+# bus of their own, as in their desktops. The window manager gets a
+# parent-death signal, so that it does not outlive this script; its output
+# goes to this script's standard error, into the test's log.
+set -uo pipefail
+
+name="$1"
+shift
+[[ "${1:-}" == "--" ]] && shift
+[[ "$name" == from-env ]] && name="${VOZ_WM:-openbox}"
+
+wm_pid=""
+bus_pid=""
+probe_pid=""
+stop_wm() {
+  [[ -n "$probe_pid" ]] && kill "$probe_pid" 2>/dev/null
+  # The window manager first, so that the bus session ends with it.
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap stop_wm EXIT
+
+in_bus_session() {
+  setpriv --pdeathsig KILL dbus-run-session -- setpriv --pdeathsig KILL "$@" &
+  bus_pid=$!
+  for _ in $(seq 200); do
+    wm_pid=$(pgrep -P "$bus_pid" -x "$1" | head -1)
+    [[ -n "$wm_pid" ]] && return 0
+    sleep 0.05
+  done
+  echo "start-wm.sh: $1 did not start" >&2
+  exit 1
+}
+
+case "$name" in
+  openbox)
+    setpriv --pdeathsig KILL openbox --sm-disable &
+    wm_pid=$!
+    ;;
+  mutter) in_bus_session mutter --x11 --replace --sm-disable ;;
+  xfwm4) in_bus_session xfwm4 --replace ;;
+  none) ;;
+  *) echo "start-wm.sh: unknown window manager '$name'" >&2; exit 2 ;;
+esac
+
+# A window manager announces itself before it manages windows, and a window
+# mapped in between stays unmanaged; a probe window shows when it is ready,
+# and a probe left unmanaged is replaced by a new one.
+probe="wm-probe-$$"
+managed() {
+  local id
+  for id in $(xdotool search --name "^$probe\$" 2>/dev/null); do
+    xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' && return 0
+  done
+  return 1
+}
+stop_probe() {
+  kill "$probe_pid" 2>/dev/null
+  wait "$probe_pid" 2>/dev/null
+  probe_pid=""
+}
+if [[ "$name" != none ]]; then
+  ready=0
+  for _ in $(seq 15); do
+    xmessage -geometry +0+0 -name "$probe" -title "$probe" "$probe" 2>/dev/null &
+    probe_pid=$!
+    for _ in $(seq 40); do
+      managed && { ready=1; break; }
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    stop_probe
+    [[ $ready -eq 1 ]] && break
+    kill -0 "$wm_pid" 2>/dev/null || break
+  done
+  [[ $ready -eq 1 ]] || { echo "start-wm.sh: $name does not manage windows" >&2; exit 1; }
+  # The probe is gone from the screen before the command starts.
+  for _ in $(seq 100); do
+    xdotool search --name "^$probe\$" >/dev/null 2>&1 || break
+    sleep 0.05
+  done
+fi
+
+setpriv --pdeathsig KILL "$@"
