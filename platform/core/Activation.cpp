@@ -85,8 +85,7 @@ BOOL IsWindowEnabled(HWND window) {
 }
 
 void LayerActivateOnPress(HWND window) {
-  LayerWindow* record = LayerFindWindow(window);
-  if (!record || record->IsDisabled() || FocusWindow == window) return;
+  if (!LayerTakesInput(window) || FocusWindow == window) return;
   SetForegroundWindow(window);
   SetFocus(window);
 }

@@ -42,6 +42,12 @@ LayerWindow* LayerFindWindow(HWND window);
 // The toolkit window of a top-level layer window, or null.
 Fl_Window* LayerToolkitWindow(HWND window);
 
+// Whether a window takes input: it and the window it belongs to are live and
+// enabled. As on Win32, the children of a disabled window take none, so a
+// button of a disabled panel cannot be pressed by click, key or access
+// letter.
+bool LayerTakesInput(HWND window);
+
 // Every live top-level window, in creation order.
 std::vector<HWND> LayerTopLevelWindows();
 

@@ -2,9 +2,9 @@
 //
 // Provides: LayerAddWindow, LayerRemoveWindow, LayerFindWindow,
 // LayerToolkitWindow, LayerTopLevelWindows, LayerChildWindows,
-// LayerClassInUse. It calls no other file of the layer, so that every file,
-// of either half, can read the table. Does not provide: making or destroying
-// windows (Windows.cpp, DefaultProcessing.cpp).
+// LayerTakesInput, LayerClassInUse. It calls no other file of the layer, so
+// that every file, of either half, can read the table. Does not provide:
+// making or destroying windows (Windows.cpp, DefaultProcessing.cpp).
 #include "platform/core/Core.h"
 
 #include <FL/Fl_Window.H>
@@ -48,6 +48,14 @@ std::vector<HWND> LayerChildWindows(HWND parent) {
   for (const auto& entry : LiveWindows)
     if (entry->parent == parent) children.push_back(entry.get());
   return children;
+}
+
+bool LayerTakesInput(HWND window) {
+  for (LayerWindow* record = LayerFindWindow(window); record; record = LayerFindWindow(record->parent)) {
+    if (record->style & WS_DISABLED) return false;
+    if (record->IsTopLevel()) return true;
+  }
+  return false;
 }
 
 bool LayerClassInUse(const std::string& className) {

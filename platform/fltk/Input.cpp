@@ -160,8 +160,7 @@ void LayerWatchFocus() {
 }
 
 bool LayerTranslateEvent(HWND window, int event) {
-  LayerWindow* record = LayerFindWindow(window);
-  if (!record || record->IsDisabled()) return false;
+  if (!LayerTakesInput(window)) return false;
   switch (event) {
     case FL_PUSH:
       PostButton(window, true);

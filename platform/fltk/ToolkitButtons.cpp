@@ -15,7 +15,7 @@ namespace {
 void Clicked(Fl_Widget*, void* data) {
   HWND button = static_cast<HWND>(data);
   LayerWindow* record = LayerFindWindow(button);
-  if (!record || record->IsDisabled()) return;
+  if (!record || !LayerTakesInput(button)) return;
   LayerPostReport(record->parent, WM_COMMAND, MAKEWPARAM(record->controlId, BN_CLICKED),
                   reinterpret_cast<LPARAM>(button));
 }

@@ -54,8 +54,7 @@ using LayerFrameWindow = LayerTopLevel<Fl_Double_Window>;
 // too and are not close requests.
 void CloseRequested(Fl_Widget*, void* data) {
   HWND window = static_cast<HWND>(data);
-  LayerWindow* record = LayerFindWindow(window);
-  if (Fl::event() == FL_CLOSE && record && !record->IsDisabled())
+  if (Fl::event() == FL_CLOSE && LayerTakesInput(window))
     LayerSendReport(window, WM_CLOSE, 0, 0);
 }
 

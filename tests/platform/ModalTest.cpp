@@ -1,0 +1,208 @@
+// The layer's modal dialogs (the file chooser and the message box) among the
+// program's windows, under a window manager or none: while one is open no
+// click, key or access letter reaches another window, then or later.
+// Real X input goes in while the dialog runs its own loop, from a toolkit
+// timer that plays the steps of the case one after another.
+#include "LayerTestSupport.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char PositionFilter[] = "Zanto files\0*.zto\0All files\0*.*\0";
+constexpr int ButtonId = 100;
+
+// Steps played in order while a dialog runs: each is asked again every 20 ms
+// until it says it is done. After 20 s the dialog is closed whatever step it
+// was at, so that a case cannot hang; the case then fails.
+class DialogScript {
+ public:
+  explicit DialogScript(std::vector<std::function<bool()>> steps) : Steps(std::move(steps)) {
+    Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Fl::add_timeout(0.02, Tick, this);
+  }
+  ~DialogScript() { Fl::remove_timeout(Tick, this); }
+  bool Finished() const { return Next == Steps.size(); }
+  Window Dialog = 0;
+
+ private:
+  static void Tick(void* data) {
+    auto* script = static_cast<DialogScript*>(data);
+    if (std::chrono::steady_clock::now() > script->Deadline) {
+      if (script->Dialog) xinput::RequestClose(script->Dialog);
+      return Fl::repeat_timeout(0.5, Tick, data);
+    }
+    while (!script->Finished() && script->Steps[script->Next]()) ++script->Next;
+    if (!script->Finished()) Fl::repeat_timeout(0.02, Tick, data);
+  }
+  std::vector<std::function<bool()>> Steps;
+  size_t Next = 0;
+  std::chrono::steady_clock::time_point Deadline;
+};
+
+enum class Modal { FileDialog, MessageBox };
+
+struct ModalCase {
+  const char* Name;
+  Modal Kind;
+  const char* Title;  // of the dialog's window
+};
+
+void PrintTo(const ModalCase& c, std::ostream* out) { *out << c.Name; }
+
+class ModalTest : public LayerTest, public ::testing::WithParamInterface<ModalCase> {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    Rendering = CreateWindowExA(0, "LayerTestGL", "Rendering", WS_OVERLAPPEDWINDOW, 0, 560, 320,
+                                240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    Panel = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "LayerTestFrame", "Panel",
+                            WS_CAPTION, 500, 620, 168, 104, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(Rendering, nullptr);
+    ASSERT_NE(Panel, nullptr);
+    Button = CreateWindowExA(0, "BUTTON", "Sc&ramble", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 8,
+                             8, 151, 25, Panel, reinterpret_cast<HMENU>(ButtonId),
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(Button, nullptr);
+    ShowWindow(Panel, SW_SHOW);
+    ShowWindow(Rendering, SW_SHOW);
+    SetForegroundWindow(Rendering);
+    SetFocus(Rendering);
+    ASSERT_TRUE(PumpUntil([&] {
+      return xinput::Viewable(NativeOf(Panel)) && xinput::Viewable(NativeOf(Rendering));
+    }));
+  }
+
+  void TearDown() override {
+    DestroyWindow(Panel);
+    DestroyWindow(Rendering);
+    LayerTest::TearDown();
+  }
+
+  // Runs the case's dialog (a file dialog owned by the panel) until it is
+  // closed.
+  void RunDialog() {
+    if (GetParam().Kind == Modal::MessageBox) {
+      MessageBoxA(nullptr, "File not found.", GetParam().Title, MB_OK | MB_ICONERROR);
+      return;
+    }
+    std::vector<char> file(4096, '\0');
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = Panel;
+    request.lpstrFilter = PositionFilter;
+    request.nFilterIndex = 1;
+    request.lpstrFile = file.data();
+    request.nMaxFile = static_cast<DWORD>(file.size());
+    request.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    GetOpenFileNameA(&request);
+  }
+
+  // A step: waits until the dialog is on the screen and notes it.
+  std::function<bool()> DialogShown(DialogScript& script) {
+    return [&script, title = GetParam().Title] {
+      Window dialog = xinput::FindByName(title);
+      if (!dialog || !xinput::Viewable(dialog)) return false;
+      script.Dialog = dialog;
+      return true;
+    };
+  }
+
+  // A step: the X server has handed the layer every event made so far, and
+  // the layer's loop has had a turn to handle them.
+  static std::function<bool()> EventsHandled() {
+    auto rounds = std::make_shared<int>(0);
+    return [rounds] {
+      XSync(xinput::Connection(), False);
+      XSync(fl_display, False);
+      return ++*rounds > 3;
+    };
+  }
+
+  // Painting, sizing, and the activation of the window that was active
+  // before the dialog, which comes back to it as the dialog closes.
+  static bool IsOtherThanInput(UINT message) {
+    return message == WM_PAINT || message == WM_SIZE || message == WM_NCACTIVATE;
+  }
+
+  // Every input message that reached either window after the dialog, up to a
+  // marker posted behind whatever was queued.
+  std::vector<Recorded> MessagesAfterTheDialog() {
+    static constexpr UINT Marker = 0x0400 + 7;  // a message of the program's own range
+    Log.clear();
+    PostMessageA(Rendering, Marker, 0, 0);
+    EXPECT_TRUE(PumpUntil([] { return Saw(Marker); }));
+    std::vector<Recorded> input;
+    for (const Recorded& entry : Log)
+      if (!IsOtherThanInput(entry.message) && entry.message != Marker) input.push_back(entry);
+    return input;
+  }
+
+  HWND Rendering = nullptr;
+  HWND Panel = nullptr;
+  HWND Button = nullptr;
+};
+
+std::string Describe(const std::vector<Recorded>& messages) {
+  std::string text;
+  char hex[16];
+  for (const Recorded& entry : messages) {
+    std::snprintf(hex, sizeof hex, " 0x%04x", static_cast<unsigned>(entry.message));
+    text += hex;
+  }
+  return text;
+}
+
+TEST_P(ModalTest, OtherWindowsTakeNoInputThenOrLater) {
+  DialogScript* running = nullptr;
+  std::function<bool()> shown;
+  DialogScript script({
+      [&] { return running != nullptr && shown(); },
+      // Out of the way of both windows, as a user would drag it.
+      [&] {
+        XMoveWindow(xinput::Connection(), script.Dialog, 700, 0);
+        XSync(xinput::Connection(), False);
+        return true;
+      },
+      EventsHandled(),
+      [&] {
+        xinput::ClickIn(NativeOf(Panel), 83, 20, 1);  // on the button
+        xinput::ClickIn(NativeOf(Rendering), 160, 120, 1);
+        xinput::ClickIn(NativeOf(Rendering), 160, 120, 3);
+        XSetInputFocus(xinput::Connection(), NativeOf(Panel), RevertToParent, CurrentTime);
+        xinput::Tap(XK_r);
+        xinput::Tap(XK_r, {XK_Alt_L});
+        XSetInputFocus(xinput::Connection(), NativeOf(Rendering), RevertToParent, CurrentTime);
+        xinput::Tap(XK_a);  // (Space or Return would answer a message box)
+        return true;
+      },
+      EventsHandled(),
+      [&] {
+        xinput::RequestClose(script.Dialog);
+        return true;
+      },
+  });
+  shown = DialogShown(script);
+  running = &script;
+  RunDialog();
+  EXPECT_TRUE(script.Finished()) << "the dialog did not come up, or its steps stalled";
+  const std::vector<Recorded> after = MessagesAfterTheDialog();
+  EXPECT_TRUE(after.empty()) << "messages after the dialog:" << Describe(after);
+  EXPECT_FALSE(Saw(WM_COMMAND)) << "the button was pressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modal, ModalTest,
+                         ::testing::Values(ModalCase{"file_dialog", Modal::FileDialog, "Open"},
+                                           ModalCase{"message_box", Modal::MessageBox,
+                                                     "Modal test box"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
