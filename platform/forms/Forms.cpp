@@ -95,6 +95,38 @@ void PlaceAtDpi(HWND window, int left, int top, int width, int height, int dpi) 
                AtDpi(height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// While a dialog of the form library or its error box runs its own loop,
+// every other window of the program is disabled, and enabled again when it
+// closes. Windows' dialogs disable only their owner (the panel), so the
+// rendering window would go on taking clicks and keys. On Linux the layer's
+// dialogs and boxes do this themselves.
+class TTaskWindowsDisabled {
+ public:
+#ifdef _WIN32
+  TTaskWindowsDisabled() {
+    EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this));
+  }
+  ~TTaskWindowsDisabled() {
+    for (HWND window : Disabled)
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+
+ private:
+  static BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
+    auto* self = reinterpret_cast<TTaskWindowsDisabled*>(data);
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      self->Disabled.push_back(window);
+    }
+    return TRUE;
+  }
+  std::vector<HWND> Disabled;
+#else
+  TTaskWindowsDisabled() {}  // the layer's own bracket does the work
+  ~TTaskWindowsDisabled() {}
+#endif
+};
+
 }  // namespace
 
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -136,7 +168,12 @@ bool TOpenDialog::Execute() {
   request.nMaxFile = static_cast<DWORD>(file.size());
   request.Flags = Options;
   request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-  if (!RunDialog(request)) {
+  BOOL chosen;
+  {
+    TTaskWindowsDisabled modal;
+    chosen = RunDialog(request);
+  }
+  if (!chosen) {
     // A name that the dialog cannot hand back whole is an error, not a
     // cancel; FileName keeps the last name that could be used.
     const DWORD error = CommDlgExtendedError();
@@ -377,6 +414,7 @@ void TApplication::Initialize() {
 
 // Task-modal: every window of the program is disabled while the box is open.
 void TApplication::ShowException(const std::exception& error) {
+  TTaskWindowsDisabled modal;
   MessageBoxA(nullptr, ExceptionBoxText(error.what()).c_str(), Title.c_str(),
               MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

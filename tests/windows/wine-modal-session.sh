@@ -1,0 +1,141 @@
+#!/bin/bash
+# The Windows program's dialogs under Wine, on the X server of DISPLAY with
+# the window manager the test started (or none): while a file dialog is
+# open, a drag, a click and Space on the rendering window and a click on
+# Scramble change nothing, then or after the dialog. The program is the
+# one cross-build.sh built; screenshots and the Wine log go to the output
+# folder.
+#   wine-modal-session.sh source-folder build-folder output-folder
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/program-windows.sh"
+source_dir=$(cd "$1" && pwd)
+build_dir=$2
+out=$3
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/wine.log
+
+export WINEPREFIX="$out/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+program_pid=""
+fail() {
+  echo "FAIL: $* (the screen at that moment: failure.png)" >&2
+  import -window root "$out/failure.png" 2>/dev/null
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  exit 1
+}
+
+exe="$build_dir/app/Vozididudira.exe"
+[[ -f "$exe" ]] || fail "no $exe: cross-build.sh builds it"
+
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "wineboot failed"
+fi
+
+timeout 150 wine "$exe" >"$out/wine.log" 2>&1 &
+program_pid=$!
+find_program_windows "$program_pid"
+window=$render
+
+shoot() { import -window "$window" "$out/$1.png"; }
+pixels_changed() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
+# Shoots the picture until it differs from (or, with same, equals) another,
+# for at most 5 s.
+shoot_until() {
+  for _ in $(seq 50); do
+    shoot "$1"
+    if [[ "$3" == same ]]; then
+      [[ $(pixels_changed "$1" "$2") -eq 0 ]] && return 0
+    else
+      [[ $(pixels_changed "$1" "$2") -gt 10000 ]] && return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_new_window() {
+  local id
+  for _ in $(seq 150); do
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [[ $id != "$window" && $id != "$panel" ]] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+wait_until_hidden() {
+  for _ in $(seq 150); do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The panel's buttons by their place in its client area: where Wine draws
+# the frame itself (without a window manager, and for the tool window under
+# some), it frames the client evenly on three sides below the caption.
+eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/PANEL_/')"
+panel_left=$(((PANEL_WIDTH - 168) / 2))
+panel_top=$((PANEL_HEIGHT - 104 - panel_left))
+press_panel_button() {
+  xdotool mousemove --window "$panel" $((panel_left + 83)) $((panel_top + $1 + 12)) click 1
+}
+LoadButtonTop=8
+ScrambleButtonTop=72
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+shoot start
+press_panel_button $ScrambleButtonTop
+shoot_until scrambled start changed || fail "Scramble changed nothing (scrambled.png)"
+
+press_panel_button $LoadButtonTop
+dialog=$(wait_for_new_window '^Open$') || fail "no \"Open\" dialog"
+xdotool windowmove --sync "$dialog" 700 0 2>/dev/null
+xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) mousedown 1 sleep 0.1 \
+  mousemove --window "$window" 300 $((HEIGHT - 60)) sleep 0.1 mouseup 1
+xdotool mousemove --window "$window" 20 $((HEIGHT - 10)) click 1 sleep 0.1 key space
+press_panel_button $ScrambleButtonTop
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+xdotool key Escape
+wait_until_hidden "$dialog" || fail "Escape did not close the \"Open\" dialog"
+# Input queued during the dialog would be handled before this click, and
+# drawn in the frames that follow it.
+xdotool mousemove --window "$window" 20 $((HEIGHT - 10)) click 1
+sleep 0.5
+shoot after-dialog
+[[ $(pixels_changed scrambled after-dialog) -eq 0 ]] ||
+  fail "input made during the dialog changed the picture after it (after-dialog.png)"
+echo "no input reached the windows during the dialog"
+
+# The error box of a missing file.
+press_panel_button $LoadButtonTop
+dialog=$(wait_for_new_window '^Open$') || fail "no \"Open\" dialog the second time"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+xdotool type --delay 10 "$(winepath -w "$out/missing.zto" 2>/dev/null)"
+xdotool key Return
+box=$(wait_for_new_window '^Vozididudira$') || fail "no error box after loading a missing file"
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_until_hidden "$box" || fail "the error box stayed open"
+echo "the error box came and went"
+
+# Escape on the rendering window ends the program. A click gives it the
+# keyboard once the windows take input again, which is a moment after the
+# box has gone; until then the click and the key are dropped, so they are
+# repeated.
+for _ in $(seq 20); do
+  xdotool mousemove --window "$window" 20 $((HEIGHT - 10)) click 1
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool keydown Escape sleep 0.1 keyup Escape
+  for _ in $(seq 5); do
+    kill -0 "$program_pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
+done
+kill -0 "$program_pid" 2>/dev/null && fail "Escape did not end the program"
+wait "$program_pid" || fail "exit status $?"
+program_pid=""
+wineserver -w
+echo "ok"
