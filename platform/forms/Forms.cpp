@@ -96,22 +96,44 @@ void PlaceAtDpi(HWND window, int left, int top, int width, int height, int dpi) 
 }
 
 // While a dialog of the form library or its error box runs its own loop,
-// every other window of the program is disabled, and enabled again when it
-// closes. Windows' dialogs disable only their owner (the panel), so the
-// rendering window would go on taking clicks and keys. On Linux the layer's
-// dialogs and boxes do this themselves.
+// every other window of the program is disabled, and when it closes they
+// are enabled again and the window that was active before is activated.
+// Windows' dialogs disable only their owner (the panel), so the rendering
+// window would go on taking clicks and keys. On Linux the layer's dialogs
+// and boxes do all of this themselves.
 class TTaskWindowsDisabled {
  public:
 #ifdef _WIN32
-  TTaskWindowsDisabled() {
+  TTaskWindowsDisabled() : ActiveBefore(GetActiveWindow()) {
     EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this));
   }
   ~TTaskWindowsDisabled() {
+    ActivateTheWindowActiveBefore();
     for (HWND window : Disabled)
       if (IsWindow(window)) EnableWindow(window, TRUE);
   }
 
  private:
+  // Under Wine a window manager chooses the window that gets the focus
+  // when the dialog goes, and asks it to take the focus a moment later;
+  // Wine hands the focus of a disabled window on to the active one. So the
+  // window active before is enabled and activated at once, and the others
+  // stay disabled while Wine reads the window manager's events of that
+  // moment, for at most a quarter of a second. Paints are handled, so that
+  // what the dialog covered is drawn again; every other message stays
+  // queued for the program's loop.
+  void ActivateTheWindowActiveBefore() {
+    if (ActiveBefore == nullptr || !IsWindow(ActiveBefore)) return;
+    EnableWindow(ActiveBefore, TRUE);
+    SetActiveWindow(ActiveBefore);
+    const DWORD end = GetTickCount() + 250;
+    for (DWORD now = GetTickCount(); now < end; now = GetTickCount()) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
+      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+  }
   static BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
     auto* self = reinterpret_cast<TTaskWindowsDisabled*>(data);
     if (IsWindowVisible(window) && IsWindowEnabled(window)) {
@@ -120,6 +142,7 @@ class TTaskWindowsDisabled {
     }
     return TRUE;
   }
+  HWND ActiveBefore;
   std::vector<HWND> Disabled;
 #else
   TTaskWindowsDisabled() {}  // the layer's own bracket does the work

@@ -2,9 +2,11 @@
 # The Windows program's dialogs under Wine, on the X server of DISPLAY with
 # the window manager the test started (or none): while a file dialog is
 # open, a drag, a click and Space on the rendering window and a click on
-# Scramble change nothing, then or after the dialog. The program is the
-# one cross-build.sh built; screenshots and the Wine log go to the output
-# folder.
+# Scramble change nothing, then or after the dialog; after the dialog and
+# after the error box, the panel that was active before is active again
+# (checked where a window manager keeps _NET_ACTIVE_WINDOW). The program is
+# the one cross-build.sh built; screenshots and the Wine log go to the
+# output folder.
 #   wine-modal-session.sh source-folder build-folder output-folder
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,6 +36,8 @@ exe="$build_dir/app/Vozididudira.exe"
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "wineboot failed"
 fi
+wm_running=0
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && wm_running=1
 
 timeout 150 wine "$exe" >"$out/wine.log" 2>&1 &
 program_pid=$!
@@ -73,6 +77,17 @@ wait_until_hidden() {
   done
   return 1
 }
+# Where a window manager is running, it reports the active window; the
+# wait ends when the panel is, or after 5 s.
+panel_is_active() {
+  [[ $wm_running -eq 1 ]] || return 0
+  for _ in $(seq 50); do
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$panel" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The panel's buttons by their place in its client area: where Wine draws
 # the frame itself (without a window manager, and for the tool window under
 # some), it frames the client evenly on three sides below the caption.
@@ -92,7 +107,7 @@ shoot_until scrambled start changed || fail "Scramble changed nothing (scrambled
 
 press_panel_button $LoadButtonTop
 dialog=$(wait_for_new_window '^Open$') || fail "no \"Open\" dialog"
-xdotool windowmove --sync "$dialog" 700 0 2>/dev/null
+[[ $wm_running -eq 1 ]] && xdotool windowmove --sync "$dialog" 700 0 2>/dev/null
 xdotool mousemove --window "$window" 10 $((HEIGHT - 10)) mousedown 1 sleep 0.1 \
   mousemove --window "$window" 300 $((HEIGHT - 60)) sleep 0.1 mouseup 1
 xdotool mousemove --window "$window" 20 $((HEIGHT - 10)) click 1 sleep 0.1 key space
@@ -100,6 +115,8 @@ press_panel_button $ScrambleButtonTop
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
 xdotool key Escape
 wait_until_hidden "$dialog" || fail "Escape did not close the \"Open\" dialog"
+panel_is_active ||
+  fail "after the dialog the active window is $(xdotool getactivewindow), not the panel $panel"
 # Input queued during the dialog would be handled before this click, and
 # drawn in the frames that follow it.
 xdotool mousemove --window "$window" 20 $((HEIGHT - 10)) click 1
@@ -109,7 +126,7 @@ shoot after-dialog
   fail "input made during the dialog changed the picture after it (after-dialog.png)"
 echo "no input reached the windows during the dialog"
 
-# The error box of a missing file.
+# The error box of a missing file: the panel is active again after it.
 press_panel_button $LoadButtonTop
 dialog=$(wait_for_new_window '^Open$') || fail "no \"Open\" dialog the second time"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
@@ -119,7 +136,9 @@ box=$(wait_for_new_window '^Vozididudira$') || fail "no error box after loading 
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
 xdotool key Return
 wait_until_hidden "$box" || fail "the error box stayed open"
-echo "the error box came and went"
+panel_is_active ||
+  fail "after the error box the active window is $(xdotool getactivewindow), not the panel $panel"
+echo "the panel is active again after the dialog and the box"
 
 # Escape on the rendering window ends the program. A click gives it the
 # keyboard once the windows take input again, which is a moment after the
