@@ -7,7 +7,8 @@
 // layer or FLTK shows names the program in WM_CLASS (as "vozididudira",
 // "Vozididudira"), whatever its window class. A failed request of the
 // layer's connection leaves the program running, also once a toolkit has
-// set its own handler. Does not provide: more than one
+// set its own handler. FLTK writes no preferences file for the program.
+// Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
 #include "platform/StartUp.h"
 #include "platform/fltk/Toolkit.h"
@@ -62,6 +63,21 @@ const char* ProgramInstanceName() {
   }();
   return name.c_str();
 }
+// FLTK keeps its options in a preferences file in the user's home, and
+// writes that file (~/.fltk/fltk.org/fltk.prefs) the first time it reads
+// them, as the first focused button is drawn. The program keeps no
+// settings, so the options are read once, at once, with a home below
+// which nothing can be made; the system-wide options still count.
+void ReadToolkitOptionsWritingNothing() {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", "/dev/null", 1);
+  Fl::option(Fl::OPTION_VISIBLE_FOCUS);
+  if (home)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
 }  // namespace
 
 void LayerReclaimErrorHandler() {
@@ -77,6 +93,7 @@ bool LayerDisplayAvailable() {
     Display* display = XOpenDisplay(nullptr);
     State = display ? DisplayState::Open : DisplayState::Missing;
     if (display) {
+      ReadToolkitOptionsWritingNothing();
       fl_open_display(display);
       Fl_Window::default_xclass(ProgramInstanceName());
     }

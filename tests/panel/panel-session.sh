@@ -6,7 +6,7 @@
 #   panel-session.sh program watch_windows output-folder case
 # Cases: opens, scramble, access_keys, save_load, cancel, errors, close,
 # save_during_turn, dialogs, window_manager, focus_after_dialog,
-# hostile_paths.
+# hostile_paths, keeps_no_settings.
 set -uo pipefail
 source "$(dirname "$0")/../support/program-windows.sh"
 
@@ -443,6 +443,24 @@ case "$case_name" in
     shoot after-long-path
     [[ $(pixels_changed scrambled after-long-path) -eq 0 ]] || fail "the long path changed the position"
     stop
+    ;;
+
+  keeps_no_settings)  # nothing of the program's or its toolkit's in the user's home
+    export HOME="$out/home"
+    mkdir -p "$HOME"
+    start
+    xdotool windowactivate --sync "$panel" 2>/dev/null
+    xdotool key Tab Tab  # each button drawn with the focus
+    for button in load save; do
+      press "$button"
+      wait_for_new_window "$button"
+      xdotool key Escape
+      wait_for_dialog_gone "Escape"
+    done
+    stop
+    # GTK's chooser keeps its own state, as the platform's dialogs do.
+    kept=$(cd "$HOME" && find . -type f ! -path './.config/gtk-2.0/*' ! -path './.local/share/*' | sort)
+    [[ -z "$kept" ]] || fail "the program left settings in the home folder: $kept"
     ;;
 
   *) fail "unknown case" ;;
