@@ -38,3 +38,28 @@ wait_until_idle() {
   done
   return 0
 }
+
+# Prints the first shown window whose title matches the pattern, other than
+# the program's two windows (render and panel, as find_program_windows
+# sets them); waits up to 15 s for it.
+#   dialog=$(wait_for_new_window PATTERN)
+wait_for_new_window() {
+  local id
+  for _ in $(seq 150); do
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [[ $id != "$render" && $id != "$panel" ]] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 15 s for a window to be hidden or gone.
+#   wait_until_hidden WINDOW
+wait_until_hidden() {
+  for _ in $(seq 150); do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -8,8 +8,9 @@
 # prevents focus stealing), none, or from-env: the one VOZ_WM names
 # (openbox when it is unset). mutter and xfwm4 run with a D-Bus session
 # bus of their own, as in their desktops. The window manager gets a
-# parent-death signal, so that it does not outlive this script; its output
-# goes to this script's standard error, into the test's log.
+# parent-death signal, so that it does not outlive this script. openbox's
+# output goes into the test's log; that of a D-Bus session, whose services
+# may hold it open for a while, only when the window manager does not start.
 set -uo pipefail
 
 name="$1"
@@ -20,24 +21,31 @@ shift
 wm_pid=""
 bus_pid=""
 probe_pid=""
+bus_log="${TMPDIR:-/tmp}/start-wm.$$.log"
 stop_wm() {
   [[ -n "$probe_pid" ]] && kill "$probe_pid" 2>/dev/null
   # The window manager first, so that the bus session ends with it.
   [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
   [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null
   wait 2>/dev/null
+  rm -f "$bus_log"
 }
 trap stop_wm EXIT
 
 in_bus_session() {
-  setpriv --pdeathsig KILL dbus-run-session -- setpriv --pdeathsig KILL "$@" &
+  # The bus starts services of its own (the accessibility registry, the
+  # settings daemon) that may outlive the window manager for a moment; they
+  # must not hold the test's output open, so their output goes elsewhere.
+  setpriv --pdeathsig KILL dbus-run-session -- setpriv --pdeathsig KILL "$@" \
+    >"$bus_log" 2>&1 &
   bus_pid=$!
   for _ in $(seq 200); do
     wm_pid=$(pgrep -P "$bus_pid" -x "$1" | head -1)
     [[ -n "$wm_pid" ]] && return 0
     sleep 0.05
   done
-  echo "start-wm.sh: $1 did not start" >&2
+  echo "start-wm.sh: $1 did not start; its output:" >&2
+  cat "$bus_log" >&2
   exit 1
 }
 

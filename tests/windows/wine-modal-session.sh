@@ -60,23 +60,6 @@ shoot_until() {
   done
   return 1
 }
-wait_for_new_window() {
-  local id
-  for _ in $(seq 150); do
-    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-      [[ $id != "$window" && $id != "$panel" ]] && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-wait_until_hidden() {
-  for _ in $(seq 150); do
-    xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Where a window manager is running, it reports the active window; the
 # wait ends when the panel is, or after 5 s.
 panel_is_active() {

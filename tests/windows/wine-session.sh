@@ -165,26 +165,6 @@ shot_after_change scrambled
 [[ $(pixels_changed start scrambled) -gt 10000 ]] || fail "Scramble changed nothing (scrambled.png)"
 echo "scrambled: $(elapsed)"
 
-# Prints the first shown window whose title matches the pattern, other than
-# the rendering window and the panel; waits up to 10 s for it.
-wait_for_new_window() {
-  local id
-  for _ in $(seq 100); do
-    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-      [[ $id != "$window" && $id != "$panel" ]] && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-# Waits up to 15 s for a window to be hidden or gone.
-wait_until_hidden() {
-  for _ in $(seq 150); do
-    xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Without a window manager Wine leaves the keyboard where it was when a
 # dialog or box opens, so it is given the focus as a click into it would.
 press_return_in() {
