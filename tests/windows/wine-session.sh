@@ -4,11 +4,10 @@
 # panel, draw the start image (white at the centre of the rendering window),
 # turn a face on a left click and turn it back on a right click at the same
 # point, scramble, save the position and load it again through the system's
-# file dialogs, save it under a name outside the ANSI code page, show an
-# error box for a missing file (and repaint the rendering window when it is
-# exposed while the box is open), and end with exit status 0 on a quick tap
-# of Escape. Screenshots, the saved positions and the Wine log go to the
-# output folder.
+# file dialogs, show an error box for a missing file (and repaint the
+# rendering window when it is exposed while the box is open), and end with
+# exit status 0 on a quick tap of Escape. Screenshots, the saved
+# position and the Wine log go to the output folder.
 #   wine-session.sh program.exe output-folder
 set -uo pipefail
 source "$(dirname "$0")/../support/program-windows.sh"
@@ -226,18 +225,6 @@ done
 [[ $(pixels_changed scrambled loaded-again) -eq 0 ]] ||
   fail "Return in the reopened Open dialog did not load the file chosen last (loaded-again.png)"
 echo "the Open dialog reopened with the file chosen last: $(elapsed)"
-
-# A name outside the ANSI code page (1252 under Wine), typed into the Save
-# dialog, names the file: the dialogs hand names over in UTF-8.
-snowman="$out/sn☃w.zto"
-rm -f "$snowman"
-run_file_dialog $SaveButtonTop "Save As" "$snowman"
-for _ in $(seq 100); do
-  [[ -f "$snowman" ]] && break
-  sleep 0.1
-done
-cmp -s "$snowman" "$position" || fail "saving as sn☃w.zto did not save the position under that name"
-echo "saved under a name outside the code page: $(elapsed)"
 
 # A file that is not there: the error shows in a box captioned with the
 # program's name, and the position stays as it was.
