@@ -326,10 +326,13 @@ int main(int argc, char** argv) {
   Sample referenceIdle = MeasureReference(argv[2], {"0"}, 20);
   Sample referenceUnpaced = MeasureReference(argv[2], {"max", "0.1", "1600", "1200"}, 5);
 
-  Figure("idle CPU of the shown still program over 20 s, % of a core", program.idle.cpuPercent,
-         "<= 1");
+  Figure("idle CPU of the shown still program over 20 s, % of a core", program.idle.cpuPercent);
   Figure("idle CPU of a minimal FLTK GL program shown still, % of a core",
          referenceIdle.cpuPercent);
+  // Both idle figures are near nothing, so the two are compared by their
+  // difference, in points of a core, rather than by their ratio.
+  Figure("idle CPU over the minimal program's, points of a core",
+         program.idle.cpuPercent - referenceIdle.cpuPercent, "<= 1");
   Figure("frames per second of the still program", program.idle.fps, "0.00");
   Figure("CPU while spinning, % of a core", program.spinning.cpuPercent);
   Figure(Format("CPU of a minimal FLTK GL program beside it at %.0f fps, %% of a core",
