@@ -63,3 +63,21 @@ wait_until_hidden() {
   done
   return 1
 }
+
+# The control panel's buttons under Wine, by their place in its client
+# area: where Wine draws the frame itself (without a window manager, and for
+# the tool window under some), it frames the client evenly on three sides
+# below the caption. Sets panel_left and panel_top from the panel's frame;
+# press_panel_button TOP clicks the button whose top edge is at TOP.
+#   locate_wine_panel_buttons
+LoadButtonTop=8
+SaveButtonTop=40
+ScrambleButtonTop=72
+locate_wine_panel_buttons() {
+  eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/PANEL_/')"
+  panel_left=$(((PANEL_WIDTH - 168) / 2))
+  panel_top=$((PANEL_HEIGHT - 104 - panel_left))
+}
+press_panel_button() {
+  xdotool mousemove --window "$panel" $((panel_left + 83)) $((panel_top + $1 + 12)) click 1
+}

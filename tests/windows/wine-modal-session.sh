@@ -71,17 +71,7 @@ panel_is_active() {
   return 1
 }
 
-# The panel's buttons by their place in its client area: where Wine draws
-# the frame itself (without a window manager, and for the tool window under
-# some), it frames the client evenly on three sides below the caption.
-eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/PANEL_/')"
-panel_left=$(((PANEL_WIDTH - 168) / 2))
-panel_top=$((PANEL_HEIGHT - 104 - panel_left))
-press_panel_button() {
-  xdotool mousemove --window "$panel" $((panel_left + 83)) $((panel_top + $1 + 12)) click 1
-}
-LoadButtonTop=8
-ScrambleButtonTop=72
+locate_wine_panel_buttons
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
 shoot start

@@ -147,17 +147,7 @@ done
 settled_shot ring-pressed
 [[ $(pixels_changed start ring-pressed) -eq 0 ]] || fail "a press on a ring sticker changed the picture (ring-pressed.png)"
 
-# The panel's buttons, by their place in its client area, which Wine frames
-# evenly on three sides below the caption.
-eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/PANEL_/')"
-panel_left=$(((PANEL_WIDTH - 168) / 2))
-panel_top=$((PANEL_HEIGHT - 104 - panel_left))
-press_panel_button() {
-  xdotool mousemove --window "$panel" $((panel_left + 83)) $((panel_top + $1 + 12)) click 1
-}
-LoadButtonTop=8
-SaveButtonTop=40
-ScrambleButtonTop=72
+locate_wine_panel_buttons
 
 press_panel_button $ScrambleButtonTop
 shot_after_change scrambled
