@@ -11,7 +11,6 @@
 #endif
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/WideFileDialog.h"
 #include "tests/support/TestPositions.h"
+#include "tests/windows/WineChecks.h"
 
 namespace {
 
@@ -166,10 +166,7 @@ std::string AnswersThatCannotBeHandedBack(const std::string&) {
   return "";
 }
 
-const struct {
-  const char* Name;
-  std::string (*Check)(const std::string& folder);
-} Checks[] = {
+const TFolderCheck Checks[] = {
     {"chosen_name_saves_and_loads", ChosenNameSavesAndLoads},
     {"answers_that_cannot_be_handed_back", AnswersThatCannotBeHandedBack},
 };
@@ -180,13 +177,5 @@ int main(int argc, char** argv) {
   if (argc != 2) return 100;
   const std::string folder = argv[1];
   CreateDirectoryA(folder.c_str(), nullptr);
-  int failed = 0;
-  for (const auto& check : Checks) {
-    const std::string problem = check.Check(folder);
-    std::printf("%s %s%s%s\n", problem.empty() ? "ok  " : "FAIL", check.Name,
-                problem.empty() ? "" : ": ", problem.c_str());
-    std::fflush(stdout);
-    failed += problem.empty() ? 0 : 1;
-  }
-  return failed;
+  return RunFolderChecks(Checks, folder);
 }

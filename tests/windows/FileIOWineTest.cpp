@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/fileio/FileIO.h"
 #include "platform/fileio/FileIOFaults.h"
 #include "tests/support/TestPositions.h"
+#include "tests/windows/WineChecks.h"
 
 namespace {
 
@@ -291,10 +291,7 @@ std::string NamesOutsideTheCodePageWork(const std::string& base) {
   return "";
 }
 
-const struct {
-  const char* Name;
-  std::string (*Check)(const std::string& folder);
-} Checks[] = {
+const TFolderCheck Checks[] = {
     {"failed_steps_leave_the_old_file", FailedStepsLeaveTheOldFile},
     {"new_files_at_long_paths", NewFilesAtLongPathsAreSaved},
     {"names_outside_the_code_page", NamesOutsideTheCodePageWork},
@@ -307,19 +304,6 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   CreateDirectoryA(folder.c_str(), nullptr);
   int failed = 0;
-  for (const HostilePath& hostile : Cases) {
-    const std::string problem = Check(hostile, folder);
-    std::printf("%s %s%s%s\n", problem.empty() ? "ok  " : "FAIL", hostile.Name,
-                problem.empty() ? "" : ": ", problem.c_str());
-    std::fflush(stdout);
-    failed += problem.empty() ? 0 : 1;
-  }
-  for (const auto& check : Checks) {
-    const std::string problem = check.Check(folder);
-    std::printf("%s %s%s%s\n", problem.empty() ? "ok  " : "FAIL", check.Name,
-                problem.empty() ? "" : ": ", problem.c_str());
-    std::fflush(stdout);
-    failed += problem.empty() ? 0 : 1;
-  }
-  return failed;
+  for (const HostilePath& hostile : Cases) failed += ReportCheck(hostile.Name, Check(hostile, folder));
+  return failed + RunFolderChecks(Checks, folder);
 }
