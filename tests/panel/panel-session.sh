@@ -193,21 +193,18 @@ case "$case_name" in
     shoot clicked
     [[ $(pixels_changed scrambled clicked) -eq 0 ]] || fail "Alt+R and a click scrambled differently"
     stop
-    # Tab order: Load Position, Save Position, Scramble; space presses.
-    start
-    xdotool windowactivate --sync "$panel" 2>/dev/null
-    xdotool key Tab Tab space
-    settle
-    shoot tabbed
-    [[ $(pixels_changed scrambled tabbed) -eq 0 ]] || fail "Tab, Tab, space did not press Scramble"
-    stop
-    start
-    xdotool windowactivate --sync "$panel" 2>/dev/null
-    xdotool key Tab Tab Return
-    settle
-    shoot tabbed-return
-    [[ $(pixels_changed scrambled tabbed-return) -eq 0 ]] || fail "Tab, Tab, Return did not press Scramble"
-    stop
+    # Tab order: Load Position, Save Position, Scramble; space and Return
+    # press the button with the focus.
+    for press in space Return; do
+      start
+      xdotool windowactivate --sync "$panel" 2>/dev/null
+      xdotool key Tab Tab "$press"
+      settle
+      shoot "tabbed-$press"
+      [[ $(pixels_changed scrambled "tabbed-$press") -eq 0 ]] ||
+        fail "Tab, Tab, $press did not press Scramble"
+      stop
+    done
     ;;
 
   save_load)
