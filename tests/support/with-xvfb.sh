@@ -59,8 +59,8 @@ start_xvfb() {
 }
 # Whether a child has ended: gone, or a zombie not yet reaped.
 ended() {
-  local state
-  state=$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)
+  local state=""
+  read -r _ _ state _ 2>/dev/null <"/proc/$1/stat"
   [[ -z "$state" || "$state" == Z ]]
 }
 # Xvfb ends on SIGTERM, but only once it is awake: the signal's handler sets
@@ -69,16 +69,16 @@ ended() {
 # wait ends, up to ten minutes later (the screen saver's timer). It lands
 # there easily, as the command's last client has just left and the server
 # is on its way back into that wait. The signal is therefore sent again,
-# every 0.2 s, until the server has ended; after 10 s it is killed.
+# about every 0.2 s, until the server has ended; after 10 s it is killed.
 stop_xvfb() {
   [[ -n "$xvfb" ]] || return 0
-  for step in $(seq 0 399); do
-    ((step % 8 == 0)) && kill "$xvfb" 2>/dev/null
-    ended "$xvfb" && break
+  local step=0 deadline=$((SECONDS + 10))
+  while ! ended "$xvfb" && ((SECONDS < deadline)); do
+    ((step++ % 8 == 0)) && kill "$xvfb" 2>/dev/null
     sleep 0.025
   done
   if ! ended "$xvfb"; then
-    echo "with-xvfb.sh: Xvfb $DISPLAY did not end on SIGTERM; killed" >&2
+    echo "with-xvfb.sh: Xvfb ${DISPLAY:-} did not end on SIGTERM; killed" >&2
     kill -KILL "$xvfb" 2>/dev/null
   fi
   wait "$xvfb" 2>/dev/null
