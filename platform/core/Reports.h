@@ -30,6 +30,8 @@ struct LayerWindow {
   int controlId = 0;
   LONG_PTR userData = 0;
   Fl_Widget* widget = nullptr;  // Fl_Gl_Window, Fl_Double_Window or Fl_Button
+  bool placed = false;          // created at a position of the program's, not CW_USEDEFAULT
+  bool framePlaced = false;     // the toolkit side has put its frame there once
 
   bool IsTopLevel() const { return !(style & WS_CHILD); }
   bool IsDisabled() const { return (style & WS_DISABLED) != 0; }

@@ -24,6 +24,7 @@ Fl_Window* NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y,
   if (h == CW_USEDEFAULT) h = 240;
   bool placed = x != CW_USEDEFAULT;
   if (!placed) x = y = 0;
+  window->placed = placed;
   Fl_Window* toolkit =
       LayerNewTopLevel(window, windowClass.style & CS_OWNDC, placed, x, y, w, h, title);
   toolkit->end();

@@ -20,6 +20,9 @@
 //                      of the X input focus (X: its focus events)
 //   WindowManager.cpp  showing a top-level window with its window-manager
 //                      hints, raising, activation requests, input focus (X)
+//   KeptWindows.cpp    a placed window's frame where it was asked, tool
+//                      windows shown and minimised with the main window and
+//                      kept on top (X: size hints, window states)
 //   AlertBox.cpp       FLTK's alert box behind MessageBoxA (X: input focus)
 //   FileChoosers.cpp   GTK's and FLTK's file choosers (X: transient hint)
 //   Glx.cpp            visuals and GL contexts for pixel formats and
@@ -147,6 +150,23 @@ bool LayerBringToFront(HWND window);
 
 // Gives the X input focus to a top-level window that is on the screen.
 void LayerGiveInputFocus(HWND topLevel);
+
+// ---------------------------------------------------------------------------
+// What the window manager does later (KeptWindows.cpp).
+
+// A window just shown, not yet taken on by the window manager, that the
+// program placed at (x, y): its outer frame goes there, not its client area.
+void LayerPlaceFrame(Window native, int x, int y);
+
+// Whether the window manager draws its caption buttons on every title bar,
+// whatever the hints say (openbox); a window without them then gets none.
+bool LayerTitleBarKeepsButtons();
+
+// From a window's first show on, the states the window manager gives the
+// program's windows are watched: tool windows are shown and minimised with
+// the main window, one on top is kept on top, and one placed over the main
+// window's caption before that was shown is placed again.
+void LayerKeepToolWindows(Window native);
 
 // ---------------------------------------------------------------------------
 // Boxes and choosers (AlertBox.cpp, FileChoosers.cpp).

@@ -94,11 +94,11 @@ void MakeUtility(Window native) {
 }
 
 void DropCaptionButtons(Window native, bool resizable) {
+  long title = LayerTitleBarKeepsButtons() ? 0 : MotifDecorationTitle;
   long hints[5] = {MotifFunctionsFlag | MotifDecorationsFlag,
                    MotifFunctionMove | (resizable ? MotifFunctionResize : 0),
-                   MotifDecorationBorder | MotifDecorationTitle |
-                       (resizable ? MotifDecorationResize : 0),
-                   0, 0};
+                   MotifDecorationBorder | title | (resizable ? MotifDecorationResize : 0), 0,
+                   0};
   Atom motif = Atoms[MotifAtom];
   XChangeProperty(fl_display, native, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
@@ -157,8 +157,14 @@ void LayerShowTopLevel(HWND window, Fl_Window* toolkit) {
   // the window on; holding the server until the hints are set makes it read
   // them, not what was there a moment before.
   XGrabServer(fl_display);
+  const int x = toolkit->x(), y = toolkit->y();
   toolkit->show();
+  if (window->placed && !window->framePlaced) {
+    LayerPlaceFrame(LayerNativeWindow(window), x, y);
+    window->framePlaced = true;
+  }
   ApplyHints(window);
+  LayerKeepToolWindows(LayerNativeWindow(window));
   XUngrabServer(fl_display);
   RaiseTopmostWindows();
 }

@@ -1,0 +1,248 @@
+// What the window manager may do to the program's windows after they are
+// shown, undone or done right: where a placed window's frame goes, and
+// tool windows that follow the main window.
+//
+// Provides: LayerPlaceFrame, LayerTitleBarKeepsButtons, LayerKeepToolWindows.
+// A window placed at (x, y) has its outer frame there, as on Win32, however
+// high the window manager's title bar is: its hints ask for north-west
+// gravity, under which the position names the frame's corner (FLTK asks for
+// static gravity, which names the client's, and moves a window at the top
+// left corner in by a guessed border of its own). A tool window is shown
+// when the main window is and minimised when it is: one that a window
+// manager, a pager or a script minimises on its own is shown again at once,
+// and one that the window manager leaves on the screen when the main window
+// is minimised (xfwm4) goes with it and comes back with it. A tool window
+// that stays on top and loses _NET_WM_STATE_ABOVE (a window menu's "Always
+// on Top") asks for it again. A tool window that the window manager placed
+// over the main window's caption, because it was shown before the main
+// window was there, is placed again by the window manager once the main
+// window is on the screen. Does not provide: any hint set at show time
+// (WindowManager.cpp), activation or focus.
+#include "platform/fltk/Toolkit.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+constexpr long NetWmStateAdd = 1, SourceApplication = 1;
+
+Atom Intern(const char* name) { return XInternAtom(fl_display, name, False); }
+
+std::vector<long> CardinalList(Window native, Atom property, Atom type) {
+  Atom actualType;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(fl_display, native, property, 0, 64, False, type, &actualType, &format,
+                         &count, &after, &data) == Success && data && format == 32) {
+    const long* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+// The ICCCM state the window manager gave a window: NormalState, IconicState,
+// or WithdrawnState when it manages it not (yet) or there is none.
+long ManagedState(Window native) {
+  static const Atom wmState = Intern("WM_STATE");
+  std::vector<long> state = CardinalList(native, wmState, wmState);
+  return state.empty() ? WithdrawnState : state[0];
+}
+
+bool Holds(Window native, Atom property, Atom value) {
+  for (long atom : CardinalList(native, property, XA_ATOM))
+    if (static_cast<Atom>(atom) == value) return true;
+  return false;
+}
+
+bool IsToolWindow(HWND window) { return window->exStyle & WS_EX_TOOLWINDOW; }
+
+// The main window as WindowManager.cpp ties tool windows to it: the first
+// shown top-level window that is not a tool window.
+HWND MainWindow() {
+  for (HWND window : LayerTopLevelWindows())
+    if (!IsToolWindow(window) && LayerNativeWindow(window)) return window;
+  return nullptr;
+}
+
+std::vector<Window> ShownToolWindows() {
+  std::vector<Window> tools;
+  for (HWND window : LayerTopLevelWindows())
+    if (IsToolWindow(window) && LayerNativeWindow(window))
+      tools.push_back(LayerNativeWindow(window));
+  return tools;
+}
+
+// Tool windows in the main window's state. Without a window manager no
+// window has a state, and nothing is done.
+void FollowMainWindow() {
+  HWND main = MainWindow();
+  if (!main) return;
+  long mainState = ManagedState(LayerNativeWindow(main));
+  for (Window tool : ShownToolWindows()) {
+    long toolState = ManagedState(tool);
+    if (mainState == NormalState && toolState == IconicState)
+      XMapWindow(fl_display, tool);  // ICCCM: mapping an iconic window restores it
+    else if (mainState == IconicState && toolState == NormalState)
+      XIconifyWindow(fl_display, tool, fl_screen);
+  }
+  XFlush(fl_display);
+}
+
+void KeepAbove(Window native) {
+  static const Atom state = Intern("_NET_WM_STATE"), above = Intern("_NET_WM_STATE_ABOVE");
+  if (ManagedState(native) != NormalState || Holds(native, state, above)) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = native;
+  event.xclient.message_type = state;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = NetWmStateAdd;
+  event.xclient.data.l[1] = static_cast<long>(above);
+  event.xclient.data.l[3] = SourceApplication;
+  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(fl_display);
+}
+
+HWND ToolWindowOf(Window native) {
+  for (HWND window : LayerTopLevelWindows())
+    if (IsToolWindow(window) && LayerNativeWindow(window) == native) return window;
+  return nullptr;
+}
+
+// The frame's extents (left, right, top, bottom) as the window manager
+// gives them, or none.
+bool FrameExtents(Window native, long extents[4]) {
+  static const Atom frameExtents = Intern("_NET_FRAME_EXTENTS");
+  std::vector<long> values = CardinalList(native, frameExtents, XA_CARDINAL);
+  if (values.size() != 4) return false;
+  for (int i = 0; i < 4; ++i) extents[i] = values[i];
+  return true;
+}
+
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Meets(const Box& other) const {
+    return left < other.right && other.left < right && top < other.bottom &&
+           other.top < bottom;
+  }
+};
+
+// A managed window's outer frame on the root window.
+bool FrameBox(Window native, Box& box) {
+  long extents[4];
+  XWindowAttributes attributes;
+  Window child;
+  int x, y;
+  if (!FrameExtents(native, extents) || !XGetWindowAttributes(fl_display, native, &attributes) ||
+      !XTranslateCoordinates(fl_display, native, RootWindow(fl_display, fl_screen), 0, 0, &x, &y,
+                             &child))
+    return false;
+  box = {static_cast<int>(x - extents[0]), static_cast<int>(y - extents[2]),
+         static_cast<int>(x + attributes.width + extents[1]),
+         static_cast<int>(y + attributes.height + extents[3])};
+  return true;
+}
+
+// The main window's caption: its frame above the client area.
+bool CaptionBox(Window main, Box& caption) {
+  long extents[4];
+  if (!FrameBox(main, caption) || !FrameExtents(main, extents) || extents[2] == 0) return false;
+  caption.bottom = caption.top + static_cast<int>(extents[2]);
+  return true;
+}
+
+// Once the main window is on the screen with its frame, a tool window that
+// the window manager placed over its caption is withdrawn and mapped again,
+// for the window manager to place it anew beside what is now there.
+void UncoverCaption(Window main) {
+  static bool done = false;
+  Box caption, frame;
+  if (done || !CaptionBox(main, caption)) return;
+  done = true;
+  for (HWND window : LayerTopLevelWindows()) {
+    Window tool = LayerNativeWindow(window);
+    if (!IsToolWindow(window) || !tool || window->placed) continue;
+    if (!FrameBox(tool, frame) || !frame.Meets(caption)) continue;
+    XWithdrawWindow(fl_display, tool, fl_screen);
+    XSync(fl_display, False);
+    XMapWindow(fl_display, tool);
+  }
+  XFlush(fl_display);
+}
+
+int WatchStates(void* event, void*) {
+  static const Atom wmState = Intern("WM_STATE"), netWmState = Intern("_NET_WM_STATE"),
+                    frameExtents = Intern("_NET_FRAME_EXTENTS");
+  const XEvent& x = *static_cast<const XEvent*>(event);
+  if (x.type != PropertyNotify) return 0;
+  const XPropertyEvent& change = x.xproperty;
+  HWND main = MainWindow();
+  bool ofMain = main && LayerNativeWindow(main) == change.window;
+  HWND tool = ToolWindowOf(change.window);
+  if (change.atom == wmState && (ofMain || tool)) FollowMainWindow();
+  if (change.atom == netWmState && tool && (tool->exStyle & WS_EX_TOPMOST))
+    KeepAbove(change.window);
+  if ((change.atom == frameExtents || change.atom == wmState) && ofMain &&
+      ManagedState(change.window) == NormalState)
+    UncoverCaption(change.window);
+  return 0;
+}
+
+std::string WindowManagerName() {
+  static const Atom check = Intern("_NET_SUPPORTING_WM_CHECK"), name = Intern("_NET_WM_NAME"),
+                    utf8 = Intern("UTF8_STRING");
+  std::vector<long> supporting =
+      CardinalList(RootWindow(fl_display, fl_screen), check, XA_WINDOW);
+  if (supporting.empty()) return "";
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(fl_display, static_cast<Window>(supporting[0]), name, 0, 64, False, utf8,
+                         &type, &format, &count, &after, &data) == Success && data && format == 8)
+    text.assign(reinterpret_cast<const char*>(data), count);
+  if (data) XFree(data);
+  return text;
+}
+}  // namespace
+
+void LayerPlaceFrame(Window native, int x, int y) {
+  XSizeHints* hints = XAllocSizeHints();
+  long supplied = 0;
+  XGetWMNormalHints(fl_display, native, hints, &supplied);
+  hints->flags |= USPosition | PWinGravity;
+  hints->x = x;
+  hints->y = y;
+  hints->win_gravity = NorthWestGravity;
+  XSetWMNormalHints(fl_display, native, hints);
+  XFree(hints);
+  XMoveWindow(fl_display, native, x, y);
+}
+
+// openbox draws its title bar with every button of its layout whatever the
+// Motif functions say (it honours only the decorations, and those only as
+// all or the border alone).
+bool LayerTitleBarKeepsButtons() {
+  static const bool keeps = WindowManagerName() == "Openbox";
+  return keeps;
+}
+
+void LayerKeepToolWindows(Window native) {
+  static bool watching = false;
+  if (!watching) Fl::add_system_handler(WatchStates, nullptr);
+  watching = true;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(fl_display, native, &attributes))
+    XSelectInput(fl_display, native, attributes.your_event_mask | PropertyChangeMask);
+}

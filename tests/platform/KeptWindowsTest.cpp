@@ -1,0 +1,203 @@
+// What a window manager does to the program's two windows after they are
+// shown, under each window manager or none: a placed window's frame at the
+// top left corner, and an always-on-top tool window without caption
+// buttons that cannot be lost: minimised on its own it comes back, it goes
+// and comes back with the main window, and it stays on top.
+#include "LayerTestSupport.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// NormalState and IconicState of WM_STATE come from Xutil.h.
+
+bool Holds(const std::vector<std::string>& atoms, const char* name) {
+  return std::find(atoms.begin(), atoms.end(), name) != atoms.end();
+}
+
+long ManagedState(Window native) {
+  auto state = xinput::CardinalListProperty(native, "WM_STATE", "WM_STATE");
+  return state.empty() ? 0 : state[0];
+}
+
+std::vector<long> FrameExtents(Window native) {
+  return xinput::CardinalListProperty(native, "_NET_FRAME_EXTENTS", "CARDINAL");
+}
+
+// What a pager, a task bar or a window menu sends to the window manager.
+void SendToWindowManager(Window native, const char* message, long a, long b) {
+  Display* display = xinput::Connection();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = native;
+  event.xclient.message_type = XInternAtom(display, message, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = a;
+  event.xclient.data.l[1] = b;
+  event.xclient.data.l[2] = 0;
+  event.xclient.data.l[3] = 2;  // a pager
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display, False);
+}
+void Minimise(Window native) {  // as xdotool windowminimize does it
+  XIconifyWindow(xinput::Connection(), native, DefaultScreen(xinput::Connection()));
+  XSync(xinput::Connection(), False);
+}
+// The X server's time now, from the property change it reports.
+Time ServerTime() {
+  Display* display = xinput::Connection();
+  Window root = DefaultRootWindow(display);
+  Window stamp = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display, stamp, PropertyChangeMask);
+  Atom atom = XInternAtom(display, "VOZ_TEST_TIME", False);
+  XChangeProperty(display, stamp, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent event;
+  XWindowEvent(display, stamp, PropertyChangeMask, &event);
+  XDestroyWindow(display, stamp);
+  return event.xproperty.time;
+}
+// As a task bar does it, with the time of the click; and by mapping it, as
+// ICCCM has it, for a window manager that does not take the first at once.
+void Restore(Window native) {
+  SendToWindowManager(native, "_NET_ACTIVE_WINDOW", 2, static_cast<long>(ServerTime()));
+  XMapWindow(xinput::Connection(), native);
+  XSync(xinput::Connection(), False);
+}
+
+class KeptWindowsTest : public LayerTest {
+ protected:
+  // The program's order: the panel is shown first, then the main window at
+  // the top left corner.
+  void ShowBoth() {
+    Panel = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "LayerTestFrame", "Panel",
+                            WS_CAPTION, CW_USEDEFAULT, CW_USEDEFAULT, 168, 104, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(Panel, nullptr);
+    ShowWindow(Panel, SW_SHOW);
+    Main = CreateWindowExA(WS_EX_APPWINDOW, "LayerTestGL", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 800,
+                           600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(Main, nullptr);
+    ShowWindow(Main, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] {
+      return xinput::Viewable(NativeOf(Panel)) && xinput::Viewable(NativeOf(Main));
+    }));
+    HasWindowManager = PumpUntil([&] {
+      return ManagedState(NativeOf(Main)) == NormalState && FrameExtents(NativeOf(Main)).size() == 4;
+    });
+    // The layer may place the panel again once the main window is there.
+    PumpFor(300);
+    ASSERT_TRUE(PumpUntil([&] { return xinput::Viewable(NativeOf(Panel)); }));
+  }
+  void TearDown() override {
+    if (Panel) DestroyWindow(Panel);
+    if (Main) DestroyWindow(Main);
+    LayerTest::TearDown();
+  }
+  HWND Panel = nullptr, Main = nullptr;
+  bool HasWindowManager = false;
+};
+
+TEST_F(KeptWindowsTest, APlacedWindowHasItsFrameAtTheTopLeftCorner) {
+  ShowBoth();
+  Window main = NativeOf(Main);
+  int x = -1, y = -1;
+  ASSERT_TRUE(PumpUntil([&] {
+    xinput::RootPosition(main, x, y);
+    std::vector<long> frame = FrameExtents(main);
+    long left = frame.size() == 4 ? frame[0] : 0, top = frame.size() == 4 ? frame[2] : 0;
+    return x == left && y == top;
+  })) << "client at (" << x << ", " << y << ")";
+  int width = 0, height = 0;
+  xinput::Size(main, width, height);
+  EXPECT_EQ(width, 800) << "the client area keeps its size";
+  EXPECT_EQ(height, 600);
+}
+
+TEST_F(KeptWindowsTest, ThePanelLeavesTheMainWindowsCaptionFree) {
+  ShowBoth();
+  std::vector<long> mainFrame = FrameExtents(NativeOf(Main)), panelFrame =
+                                                                  FrameExtents(NativeOf(Panel));
+  if (mainFrame.size() != 4 || mainFrame[2] == 0) GTEST_SKIP() << "no caption";
+  int mainX, mainY, panelX, panelY, panelW, panelH;
+  xinput::RootPosition(NativeOf(Main), mainX, mainY);
+  xinput::RootPosition(NativeOf(Panel), panelX, panelY);
+  xinput::Size(NativeOf(Panel), panelW, panelH);
+  long captionTop = mainY - mainFrame[2], captionBottom = mainY;
+  long captionLeft = mainX - mainFrame[0], captionRight = mainX + 800 + mainFrame[1];
+  long top = panelY - (panelFrame.size() == 4 ? panelFrame[2] : 0);
+  long bottom = panelY + panelH + (panelFrame.size() == 4 ? panelFrame[3] : 0);
+  long left = panelX - (panelFrame.size() == 4 ? panelFrame[0] : 0);
+  long right = panelX + panelW + (panelFrame.size() == 4 ? panelFrame[1] : 0);
+  bool covers = left < captionRight && captionLeft < right && top < captionBottom &&
+                captionTop < bottom;
+  EXPECT_FALSE(covers) << "panel frame " << left << "," << top << " - " << right << "," << bottom;
+}
+
+// A window manager that offers the panel no minimise or close draws no such
+// button; one that offers them regardless (openbox) must draw no title bar.
+TEST_F(KeptWindowsTest, ThePanelHasNoCaptionButtons) {
+  ShowBoth();
+  if (!HasWindowManager) GTEST_SKIP() << "no window manager, no buttons";
+  Window panel = NativeOf(Panel);
+  ASSERT_TRUE(PumpUntil([&] { return FrameExtents(panel).size() == 4; }));
+  auto actions = xinput::AtomListProperty(panel, "_NET_WM_ALLOWED_ACTIONS");
+  bool offersButtons = Holds(actions, "_NET_WM_ACTION_CLOSE") ||
+                       Holds(actions, "_NET_WM_ACTION_MINIMIZE") ||
+                       Holds(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+  std::vector<long> frame = FrameExtents(panel);
+  bool titleBar = frame[2] > frame[3];
+  auto supporting = xinput::CardinalListProperty(DefaultRootWindow(xinput::Connection()),
+                                                 "_NET_SUPPORTING_WM_CHECK", "WINDOW");
+  std::string wm = supporting.empty() ? "" : xinput::TextProperty(supporting[0], "_NET_WM_NAME");
+  // xfwm4 lists close among the actions but honours the hints and draws none.
+  if (wm == "Xfwm4") offersButtons = Holds(actions, "_NET_WM_ACTION_MINIMIZE");
+  EXPECT_FALSE(offersButtons && titleBar) << wm << ": a title bar with buttons";
+}
+
+TEST_F(KeptWindowsTest, APanelMinimisedOnItsOwnIsShownAgainAtOnce) {
+  ShowBoth();
+  Window panel = NativeOf(Panel), main = NativeOf(Main);
+  Minimise(panel);
+  // openbox, and mutter at times, minimise a transient window's owner with
+  // it: the program goes as a whole, and comes back as a whole (the next
+  // case); the panel is not lost on its own.
+  PumpUntil([&] { return ManagedState(panel) == IconicState; });
+  if (ManagedState(main) == IconicState) return;
+  EXPECT_TRUE(PumpUntil([&] {
+    return xinput::Viewable(panel) && ManagedState(panel) != IconicState;
+  }));
+  EXPECT_TRUE(xinput::Viewable(main));
+}
+
+TEST_F(KeptWindowsTest, ThePanelGoesAndComesBackWithTheMainWindow) {
+  ShowBoth();
+  if (!HasWindowManager) GTEST_SKIP() << "nobody minimises without a window manager";
+  Window panel = NativeOf(Panel), main = NativeOf(Main);
+  Minimise(main);
+  ASSERT_TRUE(PumpUntil([&] { return ManagedState(main) == IconicState; }));
+  EXPECT_TRUE(PumpUntil([&] { return !xinput::Viewable(panel); })) << "the panel stayed";
+  Restore(main);
+  ASSERT_TRUE(PumpUntil([&] { return xinput::Viewable(main); }));
+  EXPECT_TRUE(PumpUntil([&] { return xinput::Viewable(panel); })) << "the panel stayed away";
+}
+
+TEST_F(KeptWindowsTest, APanelWhoseAlwaysOnTopIsTakenAwayGetsItBack) {
+  ShowBoth();
+  if (!HasWindowManager) GTEST_SKIP() << "nobody takes it away without a window manager";
+  Window panel = NativeOf(Panel);
+  auto above = [&] {
+    return Holds(xinput::AtomListProperty(panel, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE");
+  };
+  ASSERT_TRUE(PumpUntil(above));
+  long aboveAtom = static_cast<long>(XInternAtom(xinput::Connection(), "_NET_WM_STATE_ABOVE", False));
+  SendToWindowManager(panel, "_NET_WM_STATE", 0 /* remove */, aboveAtom);
+  PumpUntil([&] { return !above(); });
+  PumpFor(200);
+  EXPECT_TRUE(PumpUntil(above));
+}
+
+}  // namespace
