@@ -26,6 +26,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,15 @@ void FollowMainWindow() {
   XFlush(fl_display);
 }
 
+// A window manager that minimises and restores tool windows with their
+// owner changes their states one after the other; the layer follows once
+// the states have settled, so that it never acts on the moment between the
+// two and sends a request that would arrive after the user's next one (a
+// tool window minimised by a late request takes the main window along
+// under openbox).
+constexpr double SettleSeconds = 0.25;
+void FollowLater(void*) { FollowMainWindow(); }
+
 void KeepAbove(Window native) {
   static const Atom state = Intern("_NET_WM_STATE"), above = Intern("_NET_WM_STATE_ABOVE");
   if (ManagedState(native) != NormalState || Holds(native, state, above)) return;
@@ -153,31 +163,85 @@ bool FrameBox(Window native, Box& box) {
   return true;
 }
 
-// The main window's caption: its frame above the client area.
-bool CaptionBox(Window main, Box& caption) {
+// The main window's frame around its client area, on the root window.
+bool MainFrame(Window main, Box& frame, Box& client) {
   long extents[4];
-  if (!FrameBox(main, caption) || !FrameExtents(main, extents) || extents[2] == 0) return false;
-  caption.bottom = caption.top + static_cast<int>(extents[2]);
+  if (!FrameBox(main, frame) || !FrameExtents(main, extents) || extents[2] == 0) return false;
+  client = {frame.left + static_cast<int>(extents[0]), frame.top + static_cast<int>(extents[2]),
+            frame.right - static_cast<int>(extents[1]),
+            frame.bottom - static_cast<int>(extents[3])};
   return true;
 }
 
-// Once the main window is on the screen with its frame, a tool window that
-// the window manager placed over its caption is withdrawn and mapped again,
-// for the window manager to place it anew beside what is now there.
-void UncoverCaption(Window main) {
-  static bool done = false;
-  Box caption, frame;
-  if (done || !CaptionBox(main, caption)) return;
-  done = true;
+// Whether a box covers part of the main window's frame (its caption or an
+// edge), not only of its client area.
+bool CoversFrame(const Box& box, const Box& frame, const Box& client) {
+  Box caption{frame.left, frame.top, frame.right, client.top},
+      left{frame.left, frame.top, client.left, frame.bottom},
+      right{client.right, frame.top, frame.right, frame.bottom},
+      bottom{frame.left, client.bottom, frame.right, frame.bottom};
+  return box.Meets(caption) || box.Meets(left) || box.Meets(right) || box.Meets(bottom);
+}
+
+// A tool window shown before the main window was on the screen may have
+// been placed over the main window's frame, in a corner that was free
+// then. Once the main window is framed, such a tool window is withdrawn and
+// mapped again, for the window manager to place it anew beside what is now
+// there; one that the window manager puts back on the frame all the same
+// (mutter) is moved in by the layer, onto the main window's client area.
+enum class Uncovering { Waiting, Replacing, Done };
+Uncovering Progress = Uncovering::Waiting;
+
+std::vector<Window> ToolWindowsOnFrame(Window main) {
+  Box frame, client, tool;
+  std::vector<Window> covering;
+  if (!MainFrame(main, frame, client)) return covering;
   for (HWND window : LayerTopLevelWindows()) {
-    Window tool = LayerNativeWindow(window);
-    if (!IsToolWindow(window) || !tool || window->placed) continue;
-    if (!FrameBox(tool, frame) || !frame.Meets(caption)) continue;
-    XWithdrawWindow(fl_display, tool, fl_screen);
-    XSync(fl_display, False);
-    XMapWindow(fl_display, tool);
+    Window native = LayerNativeWindow(window);
+    if (IsToolWindow(window) && native && !window->placed && ManagedState(native) == NormalState &&
+        FrameBox(native, tool) && CoversFrame(tool, frame, client))
+      covering.push_back(native);
+  }
+  return covering;
+}
+
+void MoveOntoClientArea(Window main, Window tool) {
+  Box frame, client, box;
+  long extents[4];
+  if (!MainFrame(main, frame, client) || !FrameBox(tool, box) || !FrameExtents(tool, extents))
+    return;
+  int x = std::max(box.left, client.left), y = std::max(box.top, client.top);
+  // The toolkit's windows have static gravity: a move names the client's
+  // corner, inside the frame by the frame's extents.
+  XMoveWindow(fl_display, tool, x + static_cast<int>(extents[0]),
+              y + static_cast<int>(extents[2]));
+}
+
+void UncoverFrame(Window main) {
+  if (Progress == Uncovering::Done || ManagedState(main) != NormalState) return;
+  std::vector<Window> covering = ToolWindowsOnFrame(main);
+  if (Progress == Uncovering::Waiting) {
+    Box frame, client;
+    if (!MainFrame(main, frame, client)) return;
+    Progress = covering.empty() ? Uncovering::Done : Uncovering::Replacing;
+    for (Window tool : covering) {
+      XWithdrawWindow(fl_display, tool, fl_screen);
+      XSync(fl_display, False);
+      XMapWindow(fl_display, tool);
+    }
+  } else if (!covering.empty()) {
+    for (Window tool : covering) MoveOntoClientArea(main, tool);
+    Progress = Uncovering::Done;
   }
   XFlush(fl_display);
+}
+
+// A tool window placed again has its frame when the window manager has
+// taken it on once more.
+bool ReplacedToolWindowFramed(Window tool) {
+  long extents[4];
+  return Progress == Uncovering::Replacing && ManagedState(tool) == NormalState &&
+         FrameExtents(tool, extents);
 }
 
 int WatchStates(void* event, void*) {
@@ -189,12 +253,15 @@ int WatchStates(void* event, void*) {
   HWND main = MainWindow();
   bool ofMain = main && LayerNativeWindow(main) == change.window;
   HWND tool = ToolWindowOf(change.window);
-  if (change.atom == wmState && (ofMain || tool)) FollowMainWindow();
+  if (change.atom == wmState && (ofMain || tool)) {
+    Fl::remove_timeout(FollowLater);
+    Fl::add_timeout(SettleSeconds, FollowLater);
+  }
   if (change.atom == netWmState && tool && (tool->exStyle & WS_EX_TOPMOST))
     KeepAbove(change.window);
-  if ((change.atom == frameExtents || change.atom == wmState) && ofMain &&
-      ManagedState(change.window) == NormalState)
-    UncoverCaption(change.window);
+  bool framing = change.atom == frameExtents || change.atom == wmState;
+  if (framing && (ofMain || (tool && ReplacedToolWindowFramed(change.window))) && main)
+    UncoverFrame(LayerNativeWindow(main));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -25,6 +26,33 @@ long ManagedState(Window native) {
 
 std::vector<long> FrameExtents(Window native) {
   return xinput::CardinalListProperty(native, "_NET_FRAME_EXTENTS", "CARDINAL");
+}
+
+// A compositing window manager (mutter) keeps a minimised window mapped and
+// only stops drawing it: its state says it is minimised.
+bool OnScreen(Window native) {
+  return xinput::Viewable(native) && ManagedState(native) != IconicState;
+}
+
+struct Box {
+  long left = 0, top = 0, right = 0, bottom = 0;
+  bool Meets(const Box& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+  return out << "(" << box.left << ", " << box.top << ") - (" << box.right << ", " << box.bottom
+             << ")";
+}
+// A window's client area and its frame on the root window.
+void Boxes(Window native, Box& client, Box& frame) {
+  int x, y, width, height;
+  xinput::RootPosition(native, x, y);
+  xinput::Size(native, width, height);
+  client = {x, y, x + width, y + height};
+  std::vector<long> extents = FrameExtents(native);
+  if (extents.size() != 4) extents = {0, 0, 0, 0};
+  frame = {x - extents[0], y - extents[2], x + width + extents[1], y + height + extents[3]};
 }
 
 // What a pager, a task bar or a window menu sends to the window manager.
@@ -89,8 +117,23 @@ class KeptWindowsTest : public LayerTest {
       return ManagedState(NativeOf(Main)) == NormalState && FrameExtents(NativeOf(Main)).size() == 4;
     });
     // The layer may place the panel again once the main window is there.
-    PumpFor(300);
-    ASSERT_TRUE(PumpUntil([&] { return xinput::Viewable(NativeOf(Panel)); }));
+    Box client, frame, panel;
+    PumpUntil([&] {
+      return OnScreen(NativeOf(Panel)) && PanelClearOfMainFrame(client, frame, panel);
+    });
+  }
+  // Whether the panel's frame is clear of the main window's frame (its
+  // caption and edges; it may cover the client area).
+  bool PanelClearOfMainFrame(Box& client, Box& frame, Box& panel) {
+    Box panelClient;
+    Boxes(NativeOf(Main), client, frame);
+    Boxes(NativeOf(Panel), panelClient, panel);
+    Box caption{frame.left, frame.top, frame.right, client.top},
+        left{frame.left, frame.top, client.left, frame.bottom},
+        right{client.right, frame.top, frame.right, frame.bottom},
+        bottom{frame.left, client.bottom, frame.right, frame.bottom};
+    return !panel.Meets(caption) && !panel.Meets(left) && !panel.Meets(right) &&
+           !panel.Meets(bottom);
   }
   void TearDown() override {
     if (Panel) DestroyWindow(Panel);
@@ -117,24 +160,14 @@ TEST_F(KeptWindowsTest, APlacedWindowHasItsFrameAtTheTopLeftCorner) {
   EXPECT_EQ(height, 600);
 }
 
-TEST_F(KeptWindowsTest, ThePanelLeavesTheMainWindowsCaptionFree) {
+// Shown first, the panel may go where the main window's caption is about to
+// be; it must not stay there.
+TEST_F(KeptWindowsTest, ThePanelLeavesTheMainWindowsFrameFree) {
   ShowBoth();
-  std::vector<long> mainFrame = FrameExtents(NativeOf(Main)), panelFrame =
-                                                                  FrameExtents(NativeOf(Panel));
-  if (mainFrame.size() != 4 || mainFrame[2] == 0) GTEST_SKIP() << "no caption";
-  int mainX, mainY, panelX, panelY, panelW, panelH;
-  xinput::RootPosition(NativeOf(Main), mainX, mainY);
-  xinput::RootPosition(NativeOf(Panel), panelX, panelY);
-  xinput::Size(NativeOf(Panel), panelW, panelH);
-  long captionTop = mainY - mainFrame[2], captionBottom = mainY;
-  long captionLeft = mainX - mainFrame[0], captionRight = mainX + 800 + mainFrame[1];
-  long top = panelY - (panelFrame.size() == 4 ? panelFrame[2] : 0);
-  long bottom = panelY + panelH + (panelFrame.size() == 4 ? panelFrame[3] : 0);
-  long left = panelX - (panelFrame.size() == 4 ? panelFrame[0] : 0);
-  long right = panelX + panelW + (panelFrame.size() == 4 ? panelFrame[1] : 0);
-  bool covers = left < captionRight && captionLeft < right && top < captionBottom &&
-                captionTop < bottom;
-  EXPECT_FALSE(covers) << "panel frame " << left << "," << top << " - " << right << "," << bottom;
+  Box client, frame, panel;
+  EXPECT_TRUE(PanelClearOfMainFrame(client, frame, panel))
+      << "the panel's frame " << panel << " on the main window's " << frame << " around "
+      << client;
 }
 
 // A window manager that offers the panel no minimise or close draws no such
@@ -153,7 +186,8 @@ TEST_F(KeptWindowsTest, ThePanelHasNoCaptionButtons) {
   auto supporting = xinput::CardinalListProperty(DefaultRootWindow(xinput::Connection()),
                                                  "_NET_SUPPORTING_WM_CHECK", "WINDOW");
   std::string wm = supporting.empty() ? "" : xinput::TextProperty(supporting[0], "_NET_WM_NAME");
-  // xfwm4 lists close among the actions but honours the hints and draws none.
+  // xfwm4 lists close among the actions, yet draws no button the hints
+  // leave out.
   if (wm == "Xfwm4") offersButtons = Holds(actions, "_NET_WM_ACTION_MINIMIZE");
   EXPECT_FALSE(offersButtons && titleBar) << wm << ": a title bar with buttons";
 }
@@ -163,14 +197,12 @@ TEST_F(KeptWindowsTest, APanelMinimisedOnItsOwnIsShownAgainAtOnce) {
   Window panel = NativeOf(Panel), main = NativeOf(Main);
   Minimise(panel);
   // openbox, and mutter at times, minimise a transient window's owner with
-  // it: the program goes as a whole, and comes back as a whole (the next
-  // case); the panel is not lost on its own.
+  // it: the program goes as a whole, and comes back as a whole from the
+  // task bar; the panel is not lost on its own.
   PumpUntil([&] { return ManagedState(panel) == IconicState; });
-  if (ManagedState(main) == IconicState) return;
-  EXPECT_TRUE(PumpUntil([&] {
-    return xinput::Viewable(panel) && ManagedState(panel) != IconicState;
-  }));
-  EXPECT_TRUE(xinput::Viewable(main));
+  if (ManagedState(main) == IconicState) Restore(main);
+  EXPECT_TRUE(PumpUntil([&] { return OnScreen(panel) && OnScreen(main); }))
+      << "main " << ManagedState(main) << ", panel " << ManagedState(panel);
 }
 
 TEST_F(KeptWindowsTest, ThePanelGoesAndComesBackWithTheMainWindow) {
@@ -179,10 +211,11 @@ TEST_F(KeptWindowsTest, ThePanelGoesAndComesBackWithTheMainWindow) {
   Window panel = NativeOf(Panel), main = NativeOf(Main);
   Minimise(main);
   ASSERT_TRUE(PumpUntil([&] { return ManagedState(main) == IconicState; }));
-  EXPECT_TRUE(PumpUntil([&] { return !xinput::Viewable(panel); })) << "the panel stayed";
+  EXPECT_TRUE(PumpUntil([&] { return !OnScreen(panel); })) << "the panel stayed";
   Restore(main);
-  ASSERT_TRUE(PumpUntil([&] { return xinput::Viewable(main); }));
-  EXPECT_TRUE(PumpUntil([&] { return xinput::Viewable(panel); })) << "the panel stayed away";
+  ASSERT_TRUE(PumpUntil([&] { return OnScreen(main); }))
+      << "main " << ManagedState(main) << ", panel " << ManagedState(panel);
+  EXPECT_TRUE(PumpUntil([&] { return OnScreen(panel); })) << "the panel stayed away";
 }
 
 TEST_F(KeptWindowsTest, APanelWhoseAlwaysOnTopIsTakenAwayGetsItBack) {
@@ -195,8 +228,8 @@ TEST_F(KeptWindowsTest, APanelWhoseAlwaysOnTopIsTakenAwayGetsItBack) {
   ASSERT_TRUE(PumpUntil(above));
   long aboveAtom = static_cast<long>(XInternAtom(xinput::Connection(), "_NET_WM_STATE_ABOVE", False));
   SendToWindowManager(panel, "_NET_WM_STATE", 0 /* remove */, aboveAtom);
+  // The layer may put it back before this looks.
   PumpUntil([&] { return !above(); });
-  PumpFor(200);
   EXPECT_TRUE(PumpUntil(above));
 }
 
