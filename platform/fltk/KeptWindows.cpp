@@ -14,10 +14,10 @@
 // is minimised (xfwm4) goes with it and comes back with it. A tool window
 // that stays on top and loses _NET_WM_STATE_ABOVE (a window menu's "Always
 // on Top") asks for it again. A tool window that the window manager placed
-// over the main window's caption, because it was shown before the main
-// window was there, is placed again by the window manager once the main
-// window is on the screen. Does not provide: any hint set at show time
-// (WindowManager.cpp), activation or focus.
+// over the main window's frame, because it was shown before the main
+// window was there, is placed again once the main window is framed. Does
+// not provide: any hint set at show time (WindowManager.cpp), activation
+// or focus.
 #include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl.H>
