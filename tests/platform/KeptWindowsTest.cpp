@@ -200,7 +200,10 @@ TEST_F(KeptWindowsTest, APanelMinimisedOnItsOwnIsShownAgainAtOnce) {
   // it: the program goes as a whole, and comes back as a whole from the
   // task bar; the panel is not lost on its own.
   PumpUntil([&] { return ManagedState(panel) == IconicState; });
-  if (ManagedState(main) == IconicState) Restore(main);
+  bool wholeProgram = PumpUntil([&] {
+    return ManagedState(main) == IconicState || OnScreen(panel);
+  }) && ManagedState(main) == IconicState;
+  if (wholeProgram) Restore(main);
   EXPECT_TRUE(PumpUntil([&] { return OnScreen(panel) && OnScreen(main); }))
       << "main " << ManagedState(main) << ", panel " << ManagedState(panel);
 }
