@@ -138,9 +138,11 @@ void LayerWatchFocus();
 // Shows a top-level window and, on every show, sets its hints: WS_EX_TOPMOST
 // keeps it above others (_NET_WM_STATE_ABOVE), WS_EX_TOOLWINDOW makes it a
 // utility window, and a window without WS_SYSMENU gets no close, minimise or
-// maximise box (_MOTIF_WM_HINTS). Without a window manager the hints stay as
-// properties and do nothing; the windows that stay on top are raised above
-// it all the same.
+// maximise box (_MOTIF_WM_HINTS; where the window manager draws the boxes on
+// every title bar, as openbox does, no title bar). A window placed by the
+// program has its frame placed on its first show (LayerPlaceFrame). Without
+// a window manager the hints stay as properties and do nothing; the windows
+// that stay on top are raised above it all the same.
 void LayerShowTopLevel(HWND window, Fl_Window* toolkit);
 
 // Brings a shown top-level window to the front: asks the window manager to
@@ -165,7 +167,7 @@ bool LayerTitleBarKeepsButtons();
 // From a window's first show on, the states the window manager gives the
 // program's windows are watched: tool windows are shown and minimised with
 // the main window, one on top is kept on top, and one placed over the main
-// window's caption before that was shown is placed again.
+// window's frame before that was shown is placed again.
 void LayerKeepToolWindows(Window native);
 
 // ---------------------------------------------------------------------------
