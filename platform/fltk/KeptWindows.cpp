@@ -217,6 +217,19 @@ void MoveOntoClientArea(Window main, Window tool) {
               y + static_cast<int>(extents[2]));
 }
 
+// Withdrawn and mapped again, for the window manager to place it anew. The
+// user has not used it since (a user time of 0), so the window manager does
+// not give it the focus as it maps it (xfwm4 would).
+void Replace(Window tool) {
+  static const Atom userTime = Intern("_NET_WM_USER_TIME");
+  long never = 0;
+  XWithdrawWindow(fl_display, tool, fl_screen);
+  XSync(fl_display, False);
+  XChangeProperty(fl_display, tool, userTime, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&never), 1);
+  XMapWindow(fl_display, tool);
+}
+
 void UncoverFrame(Window main) {
   if (Progress == Uncovering::Done || ManagedState(main) != NormalState) return;
   std::vector<Window> covering = ToolWindowsOnFrame(main);
@@ -224,11 +237,7 @@ void UncoverFrame(Window main) {
     Box frame, client;
     if (!MainFrame(main, frame, client)) return;
     Progress = covering.empty() ? Uncovering::Done : Uncovering::Replacing;
-    for (Window tool : covering) {
-      XWithdrawWindow(fl_display, tool, fl_screen);
-      XSync(fl_display, False);
-      XMapWindow(fl_display, tool);
-    }
+    for (Window tool : covering) Replace(tool);
   } else if (!covering.empty()) {
     for (Window tool : covering) MoveOntoClientArea(main, tool);
     Progress = Uncovering::Done;

@@ -110,6 +110,8 @@ class KeptWindowsTest : public LayerTest {
                            600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(Main, nullptr);
     ShowWindow(Main, SW_SHOW);
+    SetForegroundWindow(Main);
+    SetFocus(Main);
     ASSERT_TRUE(PumpUntil([&] {
       return xinput::Viewable(NativeOf(Panel)) && xinput::Viewable(NativeOf(Main));
     }));
@@ -168,6 +170,14 @@ TEST_F(KeptWindowsTest, ThePanelLeavesTheMainWindowsFrameFree) {
   EXPECT_TRUE(PanelClearOfMainFrame(client, frame, panel))
       << "the panel's frame " << panel << " on the main window's " << frame << " around "
       << client;
+}
+
+// Placed again, the panel takes no focus: the main window keeps the keys it
+// was given at start.
+TEST_F(KeptWindowsTest, ThePanelPlacedAgainLeavesTheFocusWithTheMainWindow) {
+  ShowBoth();
+  // The panel is on the screen again, where it was placed anew, by now.
+  EXPECT_TRUE(PumpUntil([&] { return xinput::FocusedWindow() == NativeOf(Main); }));
 }
 
 // A window manager that offers the panel no minimise or close draws no such
