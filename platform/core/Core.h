@@ -109,6 +109,9 @@ const LayerClass& LayerButtonClass();
 // WM_NCACTIVATE TRUE: the window manager activated a top-level window (the
 // user chose it, or it came back after a dialog): the focus record follows,
 // unless the focus is already on the window or one of its children.
+// Either on a disabled window while a modal loop runs asks for the loop's
+// dialog to come forward (LayerTakeDialogForward), and the focus record
+// stays.
 // WM_NCACTIVATE FALSE: the window lost the input focus to another window;
 // a mouse capture held by it or its children ends (WM_CAPTURECHANGED,
 // posted).

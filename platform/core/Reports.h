@@ -7,8 +7,9 @@
 //
 // Provides: LayerWindow, LayerFindWindow, LayerToolkitWindow,
 // LayerTopLevelWindows (platform/core/WindowTable.cpp), LayerSendReport and
-// LayerPostReport (platform/core/Messages.cpp). Does not provide: changing
-// the table, or any Win32 state.
+// LayerPostReport (platform/core/Messages.cpp), and LayerTakeDialogForward
+// (platform/core/Activation.cpp). Does not provide: changing the table, or
+// any other Win32 state.
 #pragma once
 
 #include "platform/core/Win32Api.h"
@@ -59,8 +60,18 @@ std::vector<HWND> LayerTopLevelWindows();
 // Besides the program's own messages, the toolkit reports with these, whose
 // default processing keeps the core's state:
 //   WM_MOUSEACTIVATE  a mouse press in a top-level window (activation on
-//                     press: it comes to the front with the keyboard focus);
-//   WM_NCACTIVATE     the window manager activated the window (wParam TRUE)
-//                     or it lost the X input focus to another window (FALSE).
+//                     press: it comes to the front with the keyboard focus;
+//                     on a disabled window while a modal loop runs, the
+//                     loop's dialog is to come forward instead);
+//   WM_NCACTIVATE     the window manager activated the window (wParam TRUE;
+//                     a disabled one, while a modal loop runs, cannot be
+//                     active, and the loop's dialog is to come forward) or
+//                     it lost the X input focus to another window (FALSE).
 LRESULT LayerSendReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void LayerPostReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// While a modal loop runs, true once after each report that asks for its
+// dialog to come forward again (a press on a disabled window, or the window
+// manager's activation of one), as Win32 brings a dialog forward when its
+// disabled owner is clicked. The box or chooser that runs the loop asks.
+bool LayerTakeDialogForward();

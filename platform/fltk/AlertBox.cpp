@@ -1,9 +1,11 @@
 // FLTK's alert box, behind MessageBoxA (platform/core/MessageBox.cpp).
 //
 // Provides: LayerRunAlertBox: the caption, the text, FLTK's "!" icon (red
-// for an error) and an OK button; the box takes the keyboard focus once it
-// is on the screen, Enter, Escape and the close box dismiss it too. It runs
-// until it is hidden, with no wait for its first expose. Does not provide:
+// for an error) and an OK button; once on the screen the box stands above
+// the windows that stay on top and takes the keyboard focus, a click on a
+// disabled window brings it forward again, and Enter, Escape and the close
+// box dismiss it too. It runs until it is hidden, with no wait for its first
+// expose. Does not provide:
 // other buttons or icons, or the modality around it (the core's).
 #include "platform/fltk/Toolkit.h"
 
@@ -21,14 +23,18 @@ void StyleIcon(bool error) {
   icon->labelcolor(error ? FL_WHITE : FL_BLUE);
 }
 
-// Without a window manager nobody gives a new window the keyboard focus,
-// so the box takes it once it is on the screen. The check repeats only
-// while the box is up.
-void FocusTheBoxOnceViewable(void*) {
+// Once on the screen the box stands above the windows that stay on top
+// and takes the keyboard (without a window manager nobody else would give
+// it); a click on a disabled window, its activation by the window manager,
+// or the keyboard found on one brings it forward again. The check repeats
+// only while the box is up.
+void KeepTheBoxForward(void* shown) {
   Fl_Window* box = Fl::modal();
   if (!box || !box->shown()) return;
-  if (!LayerViewable(fl_xid(box))) return Fl::repeat_timeout(0.02, FocusTheBoxOnceViewable);
-  XSetInputFocus(fl_display, fl_xid(box), RevertToParent, CurrentTime);
+  if (!shown && !LayerViewable(fl_xid(box))) return Fl::repeat_timeout(0.02, KeepTheBoxForward);
+  if (!shown || LayerTakeDialogForward() || LayerKeyboardOnALayerWindow())
+    LayerBringDialogForward(fl_xid(box));
+  Fl::repeat_timeout(0.05, KeepTheBoxForward, box);
 }
 }  // namespace
 
@@ -40,8 +46,8 @@ void LayerRunAlertBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   fl_message_title(caption ? caption : "");
   const char* closeLabel = fl_close;
   fl_close = "OK";
-  Fl::add_timeout(0.0, FocusTheBoxOnceViewable);
+  Fl::add_timeout(0.0, KeepTheBoxForward);
   fl_alert("%s", text);
-  Fl::remove_timeout(FocusTheBoxOnceViewable);
+  Fl::remove_timeout(KeepTheBoxForward);
   fl_close = closeLabel;
 }

@@ -46,6 +46,8 @@ struct GtkCalls {
   void* (*get_window)(GtkWidget*);
   XID (*window_xid)(void*);
   void (*set_user_time)(void*, uint32_t);
+  void (*set_modal)(GtkWidget*, int);
+  void (*set_keep_above)(GtkWidget*, int);
   void (*show)(GtkWidget*);
   void (*destroy)(GtkWidget*);
   unsigned long (*connect)(void*, const char*, Callback, void*, void*, int);
@@ -82,6 +84,8 @@ bool BindAll(void* library, GtkCalls& gtk) {
          Bind(library, "gtk_widget_get_window", gtk.get_window) &&
          Bind(library, "gdk_x11_drawable_get_xid", gtk.window_xid) &&
          Bind(library, "gdk_x11_window_set_user_time", gtk.set_user_time) &&
+         Bind(library, "gtk_window_set_modal", gtk.set_modal) &&
+         Bind(library, "gtk_window_set_keep_above", gtk.set_keep_above) &&
          Bind(library, "gtk_widget_show", gtk.show) &&
          Bind(library, "gtk_widget_destroy", gtk.destroy) &&
          Bind(library, "g_signal_connect_data", gtk.connect) &&
@@ -171,6 +175,10 @@ GtkWidget* NewDialog(const GtkCalls& gtk, const LayerChooserRequest& request) {
 // would ask for no focus), so that a window manager that prevents focus
 // stealing gives it the focus as it maps it.
 void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, Window owner) {
+  // Modal, and above the windows that stay on top, as a dialog of a topmost
+  // owner is on Win32.
+  gtk.set_modal(dialog, 1);
+  gtk.set_keep_above(dialog, 1);
   gtk.realize(dialog);
   void* window = gtk.get_window(dialog);
   if (fl_event_time != 0) gtk.set_user_time(window, static_cast<uint32_t>(fl_event_time));
@@ -181,12 +189,22 @@ void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, Window owner) {
   gtk.show(dialog);
 }
 
+// The dialog is brought forward once it is on the screen, and again
+// whenever a disabled window of the layer is clicked or activated meanwhile.
 int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   int response = ResponseNone;
   gtk.connect(dialog, "response", reinterpret_cast<Callback>(KeepResponse), &response, nullptr,
               0);
+  Window native = gtk.window_xid(gtk.get_window(dialog));
+  bool presented = false;
   while (response == ResponseNone) {
     while (gtk.events_pending() && response == ResponseNone) gtk.main_iteration();
+    if (!presented && LayerViewable(native)) {
+      LayerBringDialogForward(native);
+      presented = true;
+    }
+    if (presented && (LayerTakeDialogForward() || LayerKeyboardOnALayerWindow()))
+      LayerBringDialogForward(native);
     Fl::wait(0.01);  // the layer's own windows: exposes, the window manager
   }
   return response;

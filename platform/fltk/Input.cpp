@@ -10,7 +10,8 @@
 // WM_SYSKEYDOWN/UP while Alt is held; an auto-repeat is another key-down with
 // the previous-state bit set; LayerWatchFocus, which reports a top-level
 // window that the window manager activates and one that loses the X input
-// focus (WM_NCACTIVATE TRUE and FALSE, sent). Does not provide:
+// focus (WM_NCACTIVATE TRUE and FALSE, sent), and a press on a disabled one
+// (WM_MOUSEACTIVATE, sent). Does not provide:
 // other keys (the numpad, function keys, modifiers alone), middle-button
 // messages, double clicks, mouse routing for a capture (X11's implicit grab
 // already sends the movement and the release of a held button to the window
@@ -136,8 +137,19 @@ HWND TopLevelOf(Window native) {
 // or one that a keyboard grab makes and takes back, keeps the window's
 // focus, as Win32 keeps the active window; focus that comes in from another
 // window is the window manager's activation.
+// A press on a disabled window is reported here, where the core brings the
+// running dialog forward, because FLTK itself drops presses outside its
+// own modal window (the message box) before any window hears of them.
 int WatchFocus(void* event, void*) {
   const XEvent& x = *static_cast<const XEvent*>(event);
+  if (x.type == ButtonPress) {
+    HWND window = TopLevelOf(x.xbutton.window);
+    if (window && !LayerTakesInput(window))
+      LayerSendReport(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(window),
+                      MAKELPARAM(HTCLIENT, x.xbutton.button == Button3 ? WM_RBUTTONDOWN
+                                                                      : WM_LBUTTONDOWN));
+    return 0;
+  }
   if (x.type != FocusIn && x.type != FocusOut) return 0;
   const XFocusChangeEvent& focus = x.xfocus;
   if (focus.detail == NotifyInferior || focus.detail == NotifyPointer) return 0;

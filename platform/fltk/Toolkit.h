@@ -129,7 +129,9 @@ bool LayerTranslateEvent(HWND window, int event);
 // again changes nothing), the X input focus is watched: a top-level window
 // that gets it from another window is reported as activated (WM_NCACTIVATE
 // TRUE), one whose focus goes to another window (not one of its own, and not
-// for a keyboard grab) as deactivated (WM_NCACTIVATE FALSE) (Input.cpp).
+// for a keyboard grab) as deactivated (WM_NCACTIVATE FALSE), and a press on
+// a disabled one, which FLTK drops outside its own modal window before any
+// window hears of it, as WM_MOUSEACTIVATE (Input.cpp).
 void LayerWatchFocus();
 
 // ---------------------------------------------------------------------------
@@ -152,6 +154,18 @@ bool LayerBringToFront(HWND window);
 
 // Gives the X input focus to a top-level window that is on the screen.
 void LayerGiveInputFocus(HWND topLevel);
+
+// A dialog's X window that is on the screen: kept above the windows that
+// stay on top and marked modal (_NET_WM_STATE_ABOVE, _MODAL), activated
+// with the time of the user's last event (so that a window manager that
+// prevents focus stealing allows it), raised, and given the X input focus.
+void LayerBringDialogForward(Window dialog);
+
+// Whether the X input focus is on a top-level layer window. While a modal
+// loop runs they are all disabled and none may keep the keyboard: the loop
+// brings its dialog forward again, whatever report of the focus change was
+// missed or came in another order.
+bool LayerKeyboardOnALayerWindow();
 
 // ---------------------------------------------------------------------------
 // What the window manager does later (KeptWindows.cpp).

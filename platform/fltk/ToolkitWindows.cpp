@@ -88,9 +88,11 @@ int LayerTopLevel<ToolkitBase>::handle(int event) {
 }
 
 // A press activates the window, as Win32 asks WM_MOUSEACTIVATE of it before
-// the press goes to the window or to the button under the pointer.
+// the press goes to the window or to the button under the pointer. The focus
+// watch reports a press on a disabled window (Input.cpp).
 template <class ToolkitBase>
 void LayerTopLevel<ToolkitBase>::PressActivates() {
+  if (!LayerTakesInput(Owner)) return;
   const UINT press = Fl::event_button() == FL_RIGHT_MOUSE ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
   LayerSendReport(Owner, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Owner),
                   MAKELPARAM(HTCLIENT, press));

@@ -1,8 +1,15 @@
 // Top-level layer windows and the window manager: showing a window with its
 // hints, bringing it to the front, and the X input focus.
 //
-// Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus. The
-// windows that stay on top (WS_EX_TOPMOST) are raised above one just shown,
+// Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
+// LayerBringDialogForward (a dialog or box above the rest),
+// LayerKeyboardOnALayerWindow. Activation
+// requests carry the time of the user's last event, or before any, a time
+// from the X server: time 0 asks for no activation, which window managers
+// that prevent focus stealing refuse. The input focus is set at the
+// server's time, never at an older event's, which the server ignores once
+// the focus has changed since. A tool window is mapped with a user time of
+// 0, so that it leaves the keyboard where it is as it comes up. The windows that stay on top (WS_EX_TOPMOST) are raised above one just shown,
 // brought to the front or given the focus: a window manager keeps them
 // there itself, but without one nobody else would. A tool window is a utility window out of the task
 // bar, transient for the program's first other top-level window (its main
@@ -34,6 +41,9 @@ enum AtomIndex {
   UtilityAtom,
   MotifAtom,
   ActiveAtom,
+  ModalAtom,
+  UserTimeAtom,
+  TimeProbeAtom,
   AtomCount
 };
 Atom Atoms[AtomCount];
@@ -44,7 +54,8 @@ void InternAtoms() {
   const char* names[AtomCount] = {"_NET_WM_STATE",       "_NET_WM_STATE_ABOVE",
                                   "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE",
                                   "_NET_WM_WINDOW_TYPE_UTILITY", "_MOTIF_WM_HINTS",
-                                  "_NET_ACTIVE_WINDOW"};
+                                  "_NET_ACTIVE_WINDOW",  "_NET_WM_STATE_MODAL",
+                                  "_NET_WM_USER_TIME",   "VOZ_TIME_PROBE"};
   XInternAtoms(fl_display, const_cast<char**>(names), AtomCount, False, Atoms);
   interned = true;
 }
@@ -104,6 +115,38 @@ void DropCaptionButtons(Window native, bool resizable) {
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
 
+// A window that comes up asking for no focus (a user time of 0).
+void MapWithoutFocus(Window native) {
+  long never = 0;
+  XChangeProperty(fl_display, native, Atoms[UserTimeAtom], XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&never), 1);
+}
+
+// The X server's time now: a zero-length change of a property of a window
+// of the layer's own is answered with a PropertyNotify that carries it.
+Bool IsTimeProbeEvent(Display*, XEvent* event, XPointer window) {
+  return event->type == PropertyNotify &&
+         event->xproperty.window == *reinterpret_cast<Window*>(window);
+}
+
+Time ServerTime() {
+  static Window probe = 0;
+  if (!probe) {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    probe = XCreateWindow(fl_display, RootWindow(fl_display, fl_screen), -1, -1, 1, 1, 0, 0,
+                          InputOnly, CopyFromParent, CWEventMask, &attributes);
+  }
+  XChangeProperty(fl_display, probe, Atoms[TimeProbeAtom], XA_CARDINAL, 32, PropModeAppend,
+                  nullptr, 0);
+  XEvent event;
+  XIfEvent(fl_display, &event, IsTimeProbeEvent, reinterpret_cast<XPointer>(&probe));
+  return event.xproperty.time;
+}
+
+// The time an activation request carries.
+long UserTime() { return static_cast<long>(fl_event_time != 0 ? fl_event_time : ServerTime()); }
+
 bool IsToolWindow(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
   return record && (record->exStyle & WS_EX_TOOLWINDOW);
@@ -134,6 +177,7 @@ void ApplyHints(HWND window) {
   Window native = LayerNativeWindow(window);
   if (!record || !native) return;
   if (record->exStyle & WS_EX_TOOLWINDOW) {
+    MapWithoutFocus(native);
     MakeUtility(native);
     AddState(native, Atoms[SkipTaskbarAtom]);
   }
@@ -173,7 +217,7 @@ bool LayerBringToFront(HWND window) {
   Window native = LayerNativeWindow(window);
   if (!native) return false;
   InternAtoms();
-  SendToRoot(native, Atoms[ActiveAtom], SourceApplication, CurrentTime, 0);
+  SendToRoot(native, Atoms[ActiveAtom], SourceApplication, UserTime(), 0);
   XRaiseWindow(fl_display, native);
   RaiseTopmostWindows();
   XFlush(fl_display);
@@ -185,5 +229,24 @@ void LayerGiveInputFocus(HWND topLevel) {
   if (!LayerViewable(native)) return;
   XSetInputFocus(fl_display, native, RevertToParent, CurrentTime);
   RaiseTopmostWindows();
+  XFlush(fl_display);
+}
+
+bool LayerKeyboardOnALayerWindow() {
+  Window focus = 0;
+  int revert;
+  XGetInputFocus(fl_display, &focus, &revert);
+  for (HWND window : LayerTopLevelWindows())
+    if (focus && LayerNativeWindow(window) == focus) return true;
+  return false;
+}
+
+void LayerBringDialogForward(Window dialog) {
+  InternAtoms();
+  AddState(dialog, Atoms[AboveAtom]);
+  AddState(dialog, Atoms[ModalAtom]);
+  SendToRoot(dialog, Atoms[ActiveAtom], SourceApplication, UserTime(), 0);
+  XRaiseWindow(fl_display, dialog);
+  XSetInputFocus(fl_display, dialog, RevertToParent, CurrentTime);
   XFlush(fl_display);
 }

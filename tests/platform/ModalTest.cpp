@@ -199,6 +199,86 @@ TEST_P(ModalTest, OtherWindowsTakeNoInputThenOrLater) {
   EXPECT_FALSE(Saw(WM_COMMAND)) << "the button was pressed";
 }
 
+// The child of the root that holds a window: its window manager's frame, or
+// the window itself without one.
+Window TopOf(Window window) {
+  Display* display = xinput::Connection();
+  for (;;) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+}
+
+// Whether the first window stands above the second among the root's
+// children, which XQueryTree gives from the bottom up.
+bool StandsAbove(Window upper, Window lower) {
+  Display* display = xinput::Connection();
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  int upperAt = -1, lowerAt = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == TopOf(upper)) upperAt = static_cast<int>(i);
+    if (children[i] == TopOf(lower)) lowerAt = static_cast<int>(i);
+  }
+  if (children) XFree(children);
+  return upperAt > lowerAt && lowerAt >= 0;
+}
+
+// A step that waits, for at most 5 s, until a condition holds; when it does
+// not, the failure is noted and the script goes on.
+std::function<bool()> Within5s(std::function<bool()> condition, std::vector<std::string>& failures,
+                               std::string what) {
+  auto started = std::make_shared<std::chrono::steady_clock::time_point>();
+  return [=, &failures] {
+    if (*started == std::chrono::steady_clock::time_point{})
+      *started = std::chrono::steady_clock::now();
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() - *started < std::chrono::seconds(5)) return false;
+    failures.push_back(what);
+    return true;
+  };
+}
+
+TEST_P(ModalTest, StandsAboveThePanelWithTheKeyboardAlsoAfterAClickOnADisabledWindow) {
+  // The second and later dialogs are where window managers went wrong.
+  for (int round = 1; round <= 3; ++round) {
+    std::vector<std::string> failures;
+    DialogScript* running = nullptr;
+    std::function<bool()> shown;
+    auto onTopWithKeyboard = [&] {
+      return StandsAbove(running->Dialog, NativeOf(Panel)) &&
+             TopOf(xinput::FocusedWindow()) == TopOf(running->Dialog);
+    };
+    DialogScript script({
+        [&] { return running != nullptr && shown(); },
+        Within5s(onTopWithKeyboard, failures, "not above the panel with the keyboard when shown"),
+        [&] {
+          xinput::ClickIn(NativeOf(Rendering), 160, 120, 1);
+          xinput::ClickIn(NativeOf(Panel), 83, 60, 1);
+          return true;
+        },
+        EventsHandled(),
+        Within5s(onTopWithKeyboard, failures,
+                 "not above the panel with the keyboard after clicks on the disabled windows"),
+        [&] {
+          xinput::RequestClose(script.Dialog);
+          return true;
+        },
+    });
+    shown = DialogShown(script);
+    running = &script;
+    RunDialog();
+    EXPECT_TRUE(script.Finished()) << "round " << round << ": the dialog did not come up";
+    for (const std::string& failure : failures) ADD_FAILURE() << "round " << round << ": " << failure;
+    MessagesAfterTheDialog();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modal, ModalTest,
                          ::testing::Values(ModalCase{"file_dialog", Modal::FileDialog, "Open"},
                                            ModalCase{"message_box", Modal::MessageBox,
