@@ -26,13 +26,14 @@ void StyleIcon(bool error) {
 // Once on the screen the box stands above the windows that stay on top
 // and takes the keyboard (without a window manager nobody else would give
 // it); a click on a disabled window, its activation by the window manager,
-// or the keyboard found on one brings it forward again. The check repeats
+// or the keyboard found on one or one found above it brings it forward
+// again. The check repeats
 // only while the box is up.
 void KeepTheBoxForward(void* shown) {
   Fl_Window* box = Fl::modal();
   if (!box || !box->shown()) return;
   if (!shown && !LayerViewable(fl_xid(box))) return Fl::repeat_timeout(0.02, KeepTheBoxForward);
-  if (!shown || LayerTakeDialogForward() || LayerKeyboardOnALayerWindow())
+  if (!shown || LayerTakeDialogForward() || LayerDialogLosesOut(fl_xid(box)))
     LayerBringDialogForward(fl_xid(box));
   Fl::repeat_timeout(0.05, KeepTheBoxForward, box);
 }

@@ -203,7 +203,7 @@ int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
       LayerBringDialogForward(native);
       presented = true;
     }
-    if (presented && (LayerTakeDialogForward() || LayerKeyboardOnALayerWindow()))
+    if (presented && (LayerTakeDialogForward() || LayerDialogLosesOut(native)))
       LayerBringDialogForward(native);
     Fl::wait(0.01);  // the layer's own windows: exposes, the window manager
   }

@@ -161,11 +161,13 @@ void LayerGiveInputFocus(HWND topLevel);
 // prevents focus stealing allows it), raised, and given the X input focus.
 void LayerBringDialogForward(Window dialog);
 
-// Whether the X input focus is on a top-level layer window. While a modal
-// loop runs they are all disabled and none may keep the keyboard: the loop
-// brings its dialog forward again, whatever report of the focus change was
-// missed or came in another order.
-bool LayerKeyboardOnALayerWindow();
+// Whether the X input focus is on a top-level layer window, or one stands
+// above the dialog. While a modal loop runs they are all disabled and none
+// may keep the keyboard or cover the dialog: the loop brings its dialog
+// forward again, whatever report of the window manager's doing was missed
+// or came in another order (it may raise a clicked window after the press
+// has been reported).
+bool LayerDialogLosesOut(Window dialog);
 
 // ---------------------------------------------------------------------------
 // What the window manager does later (KeptWindows.cpp).

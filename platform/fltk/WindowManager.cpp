@@ -3,7 +3,7 @@
 //
 // Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
 // LayerBringDialogForward (a dialog or box above the rest),
-// LayerKeyboardOnALayerWindow. Activation
+// LayerDialogLosesOut. Activation
 // requests carry the time of the user's last event, or before any, a time
 // from the X server: time 0 asks for no activation, which window managers
 // that prevent focus stealing refuse. The input focus is set at the
@@ -23,6 +23,8 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+
+#include <vector>
 
 namespace {
 // The _MOTIF_WM_HINTS record: flags, functions, decorations, input mode,
@@ -232,7 +234,21 @@ void LayerGiveInputFocus(HWND topLevel) {
   XFlush(fl_display);
 }
 
-bool LayerKeyboardOnALayerWindow() {
+namespace {
+// The child of the root that holds a window: its window manager's frame, or
+// the window itself without one.
+Window TopOf(Window window) {
+  for (;;) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(fl_display, window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+}
+
+bool KeyboardOnALayerWindow() {
   Window focus = 0;
   int revert;
   XGetInputFocus(fl_display, &focus, &revert);
@@ -240,6 +256,39 @@ bool LayerKeyboardOnALayerWindow() {
     if (focus && LayerNativeWindow(window) == focus) return true;
   return false;
 }
+
+// Whether a top-level layer window on the screen stands above the dialog
+// among the root's children, which XQueryTree gives from the bottom up.
+bool CoveredByALayerWindow(Window dialog) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(fl_display, RootWindow(fl_display, fl_screen), &root, &parent, &children, &count))
+    return false;
+  std::vector<Window> layer;
+  XWindowAttributes attributes;
+  for (HWND window : LayerTopLevelWindows()) {
+    Window native = LayerNativeWindow(window);
+    Window top = native ? TopOf(native) : 0;
+    if (top && XGetWindowAttributes(fl_display, top, &attributes) &&
+        attributes.map_state == IsViewable)
+      layer.push_back(top);
+  }
+  const Window top = TopOf(dialog);
+  bool seenDialog = false, covered = false;
+  for (unsigned i = 0; i < count && !covered; ++i) {
+    if (children[i] == top) seenDialog = true;
+    else if (seenDialog)
+      for (Window window : layer) covered = covered || children[i] == window;
+  }
+  if (children) XFree(children);
+  return covered;
+}
+}  // namespace
+
+bool LayerDialogLosesOut(Window dialog) {
+  return KeyboardOnALayerWindow() || CoveredByALayerWindow(dialog);
+}
+
 
 void LayerBringDialogForward(Window dialog) {
   InternAtoms();

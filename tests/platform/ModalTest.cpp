@@ -230,16 +230,17 @@ bool StandsAbove(Window upper, Window lower) {
 }
 
 // A step that waits, for at most 5 s, until a condition holds; when it does
-// not, the failure is noted and the script goes on.
-std::function<bool()> Within5s(std::function<bool()> condition, std::vector<std::string>& failures,
-                               std::string what) {
+// not, the failure is noted, with what `state` says then, and the script
+// goes on.
+std::function<bool()> Within5s(std::function<bool()> condition, std::function<std::string()> state,
+                               std::vector<std::string>& failures, std::string what) {
   auto started = std::make_shared<std::chrono::steady_clock::time_point>();
   return [=, &failures] {
     if (*started == std::chrono::steady_clock::time_point{})
       *started = std::chrono::steady_clock::now();
     if (condition()) return true;
     if (std::chrono::steady_clock::now() - *started < std::chrono::seconds(5)) return false;
-    failures.push_back(what);
+    failures.push_back(what + " (" + state() + ")");
     return true;
   };
 }
@@ -254,16 +255,25 @@ TEST_P(ModalTest, StandsAboveThePanelWithTheKeyboardAlsoAfterAClickOnADisabledWi
       return StandsAbove(running->Dialog, NativeOf(Panel)) &&
              TopOf(xinput::FocusedWindow()) == TopOf(running->Dialog);
     };
+    auto state = [&] {
+      char text[160];
+      std::snprintf(text, sizeof text, "dialog 0x%lx %s, above the panel: %s, keyboard on 0x%lx",
+                    running->Dialog, xinput::Viewable(running->Dialog) ? "viewable" : "gone",
+                    StandsAbove(running->Dialog, NativeOf(Panel)) ? "yes" : "no",
+                    xinput::FocusedWindow());
+      return std::string(text);
+    };
     DialogScript script({
         [&] { return running != nullptr && shown(); },
-        Within5s(onTopWithKeyboard, failures, "not above the panel with the keyboard when shown"),
+        Within5s(onTopWithKeyboard, state, failures,
+                 "not above the panel with the keyboard when shown"),
         [&] {
           xinput::ClickIn(NativeOf(Rendering), 160, 120, 1);
           xinput::ClickIn(NativeOf(Panel), 83, 60, 1);
           return true;
         },
         EventsHandled(),
-        Within5s(onTopWithKeyboard, failures,
+        Within5s(onTopWithKeyboard, state, failures,
                  "not above the panel with the keyboard after clicks on the disabled windows"),
         [&] {
           xinput::RequestClose(script.Dialog);
