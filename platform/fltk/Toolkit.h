@@ -156,7 +156,8 @@ bool LayerBringToFront(HWND window);
 void LayerGiveInputFocus(HWND topLevel);
 
 // A dialog's X window that is on the screen: kept above the windows that
-// stay on top and marked modal (_NET_WM_STATE_ABOVE, _MODAL), activated
+// stay on top (transient for the first of them, and _NET_WM_STATE_ABOVE)
+// and marked modal (_NET_WM_STATE_MODAL), activated
 // with the time of the user's last event (so that a window manager that
 // prevents focus stealing allows it), raised, and given the X input focus.
 void LayerBringDialogForward(Window dialog);

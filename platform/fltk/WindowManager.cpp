@@ -189,6 +189,23 @@ void ApplyHints(HWND window) {
   XFlush(fl_display);
 }
 
+// The first shown window that stays on top (the panel), or 0.
+Window TopmostWindow() {
+  for (HWND window : LayerTopLevelWindows())
+    if (LayerNativeWindow(window) && (window->exStyle & WS_EX_TOPMOST))
+      return LayerNativeWindow(window);
+  return 0;
+}
+
+// A dialog belongs to the window that stays on top, where there is one, so
+// that the window manager keeps it above that window, as Win32 keeps a
+// dialog of a topmost window above it.
+void TieToTopmostWindow(Window dialog) {
+  Window topmost = TopmostWindow(), owner = 0;
+  if (!topmost || (XGetTransientForHint(fl_display, dialog, &owner) && owner == topmost)) return;
+  XSetTransientForHint(fl_display, dialog, topmost);
+}
+
 void RaiseTopmostWindows() {
   for (HWND window : LayerTopLevelWindows()) {
     Window native = LayerNativeWindow(window);
@@ -292,6 +309,7 @@ bool LayerDialogLosesOut(Window dialog) {
 
 void LayerBringDialogForward(Window dialog) {
   InternAtoms();
+  TieToTopmostWindow(dialog);
   AddState(dialog, Atoms[AboveAtom]);
   AddState(dialog, Atoms[ModalAtom]);
   SendToRoot(dialog, Atoms[ActiveAtom], SourceApplication, UserTime(), 0);
