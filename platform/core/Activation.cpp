@@ -134,6 +134,7 @@ void LayerBeginModal() {
 
 void LayerEndModal() {
   if (ModalDepth == 0 || --ModalDepth > 0) return;
+  LayerDropInputMadeUntilNow();
   for (HWND window : DisabledWindows)
     if (LayerFindWindow(window)) EnableWindow(window, TRUE);
   DisabledWindows.clear();

@@ -11,7 +11,8 @@
 // the previous-state bit set; LayerWatchFocus, which reports a top-level
 // window that the window manager activates and one that loses the X input
 // focus (WM_NCACTIVATE TRUE and FALSE, sent), and a press on a disabled one
-// (WM_MOUSEACTIVATE, sent). Does not provide:
+// (WM_MOUSEACTIVATE, sent); LayerDropInputMadeUntilNow, after which the
+// mouse and key events made before it are dropped. Does not provide:
 // other keys (the numpad, function keys, modifiers alone), middle-button
 // messages, double clicks, mouse routing for a capture (X11's implicit grab
 // already sends the movement and the release of a held button to the window
@@ -24,9 +25,35 @@
 #include <FL/x.H>
 
 #include <bitset>
+#include <cstdint>
 
 namespace {
 std::bitset<256> KeyIsDown;
+
+// Mouse and key events made before this server time are dropped.
+Time InputMadeBefore = 0;
+bool HaveInputMadeBefore = false;
+
+// The time of a mouse or key event, and whether it is one.
+bool InputTime(const XEvent& x, Time& time) {
+  switch (x.type) {
+    case ButtonPress:
+    case ButtonRelease: time = x.xbutton.time; return true;
+    case KeyPress:
+    case KeyRelease: time = x.xkey.time; return true;
+    case MotionNotify: time = x.xmotion.time; return true;
+    default: return false;
+  }
+}
+
+// Whether a mouse or key event was made before the end of the last modal
+// loop (server times wrap around after 49 days; the difference does not).
+bool MadeDuringADialog(const XEvent& x) {
+  Time time = 0;
+  if (!HaveInputMadeBefore || !InputTime(x, time)) return false;
+  return static_cast<int32_t>(static_cast<uint32_t>(time) -
+                              static_cast<uint32_t>(InputMadeBefore)) < 0;
+}
 
 WPARAM MouseKeyState() {
   int state = Fl::event_state();
@@ -142,6 +169,7 @@ HWND TopLevelOf(Window native) {
 // own modal window (the message box) before any window hears of them.
 int WatchFocus(void* event, void*) {
   const XEvent& x = *static_cast<const XEvent*>(event);
+  if (MadeDuringADialog(x) && TopLevelOf(x.xany.window)) return 1;  // FLTK ignores it
   if (x.type == ButtonPress) {
     HWND window = TopLevelOf(x.xbutton.window);
     if (window && !LayerTakesInput(window))
@@ -164,6 +192,12 @@ int WatchFocus(void* event, void*) {
 }
 
 }  // namespace
+
+void LayerDropInputMadeUntilNow() {
+  if (!fl_display) return;
+  InputMadeBefore = LayerServerTime();
+  HaveInputMadeBefore = true;
+}
 
 void LayerWatchFocus() {
   static bool watching = false;

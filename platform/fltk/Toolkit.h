@@ -134,6 +134,13 @@ bool LayerTranslateEvent(HWND window, int event);
 // window hears of it, as WM_MOUSEACTIVATE (Input.cpp).
 void LayerWatchFocus();
 
+// A modal loop has ended: the mouse and key events of the layer's windows
+// made until now are dropped when they arrive later (a window manager that
+// holds a click to focus the window first may hand it on only after the
+// dialog has closed), so that nothing done during the dialog acts after it
+// (Input.cpp).
+void LayerDropInputMadeUntilNow();
+
 // ---------------------------------------------------------------------------
 // The window manager (WindowManager.cpp).
 
@@ -154,6 +161,9 @@ bool LayerBringToFront(HWND window);
 
 // Gives the X input focus to a top-level window that is on the screen.
 void LayerGiveInputFocus(HWND topLevel);
+
+// The X server's time now, from a zero-length property change.
+Time LayerServerTime();
 
 // A dialog's X window that is on the screen: kept above the windows that
 // stay on top (transient for the first of them, and _NET_WM_STATE_ABOVE)

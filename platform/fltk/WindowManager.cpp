@@ -3,7 +3,7 @@
 //
 // Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
 // LayerBringDialogForward (a dialog or box above the rest),
-// LayerDialogLosesOut. Activation
+// LayerDialogLosesOut, LayerServerTime. Activation
 // requests carry the time of the user's last event, or before any, a time
 // from the X server: time 0 asks for no activation, which window managers
 // that prevent focus stealing refuse. The input focus is set at the
@@ -306,6 +306,11 @@ bool LayerDialogLosesOut(Window dialog) {
   return KeyboardOnALayerWindow() || CoveredByALayerWindow(dialog);
 }
 
+
+Time LayerServerTime() {
+  InternAtoms();
+  return ServerTime();
+}
 
 void LayerBringDialogForward(Window dialog) {
   InternAtoms();
