@@ -124,7 +124,9 @@ void LayerForgetActivationOf(HWND window);
 
 // A modal loop is about to run: disables every top-level layer window and
 // remembers which one was active. LayerEndModal enables them again and
-// activates that window. Brackets nest; only the outermost one acts.
+// activates that window; mouse and key events made before it that arrive
+// later are dropped (LayerDropInputMadeUntilNow). Brackets nest; only the
+// outermost one acts.
 void LayerBeginModal();
 void LayerEndModal();
 

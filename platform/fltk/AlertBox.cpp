@@ -27,8 +27,7 @@ void StyleIcon(bool error) {
 // and takes the keyboard (without a window manager nobody else would give
 // it); a click on a disabled window, its activation by the window manager,
 // or the keyboard found on one or one found above it brings it forward
-// again. The check repeats
-// only while the box is up.
+// again. The check repeats only while the box is up.
 void KeepTheBoxForward(void* shown) {
   Fl_Window* box = Fl::modal();
   if (!box || !box->shown()) return;

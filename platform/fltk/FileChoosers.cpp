@@ -189,8 +189,10 @@ void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, Window owner) {
   gtk.show(dialog);
 }
 
-// The dialog is brought forward once it is on the screen, and again
-// whenever a disabled window of the layer is clicked or activated meanwhile.
+// Once the dialog is on the screen, it is brought forward whenever one of
+// the layer's windows (all disabled meanwhile) holds the keyboard or stands
+// above it, or is clicked or activated; the window manager's own placing
+// of a new dialog, which GTK's hints ask for, is otherwise left alone.
 int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   int response = ResponseNone;
   gtk.connect(dialog, "response", reinterpret_cast<Callback>(KeepResponse), &response, nullptr,
@@ -199,10 +201,7 @@ int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   bool presented = false;
   while (response == ResponseNone) {
     while (gtk.events_pending() && response == ResponseNone) gtk.main_iteration();
-    if (!presented && LayerViewable(native)) {
-      LayerBringDialogForward(native);
-      presented = true;
-    }
+    if (!presented) presented = LayerViewable(native);
     if (presented && (LayerTakeDialogForward() || LayerDialogLosesOut(native)))
       LayerBringDialogForward(native);
     Fl::wait(0.01);  // the layer's own windows: exposes, the window manager
