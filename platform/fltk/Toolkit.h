@@ -16,14 +16,17 @@
 //                      visual, through FLTK's one internal that the layer
 //                      uses
 //   ToolkitButtons.cpp the FLTK push button behind a "BUTTON" window
-//   Input.cpp          keyboard and mouse events as messages, and the watch
-//                      of the X input focus (X: its focus events)
+//   Input.cpp          keyboard and mouse events as messages, the watch of
+//                      the X input focus and of presses on disabled
+//                      windows, and the dropping of input made during a
+//                      dialog (X: its focus, mouse and key events)
 //   WindowManager.cpp  showing a top-level window with its window-manager
-//                      hints, raising, activation requests, input focus (X)
+//                      hints, raising, activation requests with their
+//                      time, input focus, dialogs brought forward (X)
 //   KeptWindows.cpp    a placed window's frame where it was asked, tool
 //                      windows shown and minimised with the main window and
 //                      kept on top (X: size hints, window states)
-//   AlertBox.cpp       FLTK's alert box behind MessageBoxA (X: input focus)
+//   AlertBox.cpp       FLTK's alert box behind MessageBoxA
 //   FileChoosers.cpp   GTK's and FLTK's file choosers (X: transient hint)
 //   Glx.cpp            visuals and GL contexts for pixel formats and
 //                      wglCreateContext, and binding a context (GLX)
