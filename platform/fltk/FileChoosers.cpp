@@ -189,10 +189,18 @@ void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, Window owner) {
   gtk.show(dialog);
 }
 
+bool OnTheScreen(Window native) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(fl_display, native, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
 // Once the dialog is on the screen, it is brought forward whenever one of
 // the layer's windows (all disabled meanwhile) holds the keyboard or stands
 // above it, or is clicked or activated; the window manager's own placing
 // of a new dialog, which GTK's hints ask for, is otherwise left alone.
+// Until it is on the screen GTK goes on handling its events (the window
+// manager's request to take the focus among them), with no wait.
 int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   int response = ResponseNone;
   gtk.connect(dialog, "response", reinterpret_cast<Callback>(KeepResponse), &response, nullptr,
@@ -201,7 +209,7 @@ int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   bool presented = false;
   while (response == ResponseNone) {
     while (gtk.events_pending() && response == ResponseNone) gtk.main_iteration();
-    if (!presented) presented = LayerViewable(native);
+    if (!presented) presented = OnTheScreen(native);
     if (presented && (LayerTakeDialogForward() || LayerDialogLosesOut(native)))
       LayerBringDialogForward(native);
     Fl::wait(0.01);  // the layer's own windows: exposes, the window manager
