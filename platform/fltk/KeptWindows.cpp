@@ -35,44 +35,15 @@ constexpr long NetWmStateAdd = 1, SourceApplication = 1;
 
 Atom Intern(const char* name) { return XInternAtom(fl_display, name, False); }
 
-std::vector<long> CardinalList(Window native, Atom property, Atom type) {
-  Atom actualType;
-  int format;
-  unsigned long count = 0, after;
-  unsigned char* data = nullptr;
-  std::vector<long> values;
-  if (XGetWindowProperty(fl_display, native, property, 0, 64, False, type, &actualType, &format,
-                         &count, &after, &data) == Success && data && format == 32) {
-    const long* longs = reinterpret_cast<const long*>(data);
-    values.assign(longs, longs + count);
-  }
-  if (data) XFree(data);
-  return values;
-}
-
 // The ICCCM state the window manager gave a window: NormalState, IconicState,
 // or WithdrawnState when it manages it not (yet) or there is none.
 long ManagedState(Window native) {
   static const Atom wmState = Intern("WM_STATE");
-  std::vector<long> state = CardinalList(native, wmState, wmState);
+  std::vector<long> state = LayerReadList(native, wmState, wmState);
   return state.empty() ? WithdrawnState : state[0];
 }
 
-bool Holds(Window native, Atom property, Atom value) {
-  for (long atom : CardinalList(native, property, XA_ATOM))
-    if (static_cast<Atom>(atom) == value) return true;
-  return false;
-}
-
 bool IsToolWindow(HWND window) { return window->exStyle & WS_EX_TOOLWINDOW; }
-
-// The main window as WindowManager.cpp ties tool windows to it: the first
-// shown top-level window that is not a tool window.
-HWND MainWindow() {
-  for (HWND window : LayerTopLevelWindows())
-    if (!IsToolWindow(window) && LayerNativeWindow(window)) return window;
-  return nullptr;
-}
 
 std::vector<Window> ShownToolWindows() {
   std::vector<Window> tools;
@@ -85,7 +56,7 @@ std::vector<Window> ShownToolWindows() {
 // Tool windows in the main window's state. Without a window manager no
 // window has a state, and nothing is done.
 void FollowMainWindow() {
-  HWND main = MainWindow();
+  HWND main = LayerMainWindow();
   if (!main) return;
   long mainState = ManagedState(LayerNativeWindow(main));
   for (Window tool : ShownToolWindows()) {
@@ -109,17 +80,8 @@ void FollowLater(void*) { FollowMainWindow(); }
 
 void KeepAbove(Window native) {
   static const Atom state = Intern("_NET_WM_STATE"), above = Intern("_NET_WM_STATE_ABOVE");
-  if (ManagedState(native) != NormalState || Holds(native, state, above)) return;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = native;
-  event.xclient.message_type = state;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = NetWmStateAdd;
-  event.xclient.data.l[1] = static_cast<long>(above);
-  event.xclient.data.l[3] = SourceApplication;
-  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  if (ManagedState(native) != NormalState || LayerListHolds(native, state, above)) return;
+  LayerSendToRoot(native, state, NetWmStateAdd, static_cast<long>(above), 0, SourceApplication);
   XFlush(fl_display);
 }
 
@@ -133,7 +95,7 @@ HWND ToolWindowOf(Window native) {
 // gives them, or none.
 bool FrameExtents(Window native, long extents[4]) {
   static const Atom frameExtents = Intern("_NET_FRAME_EXTENTS");
-  std::vector<long> values = CardinalList(native, frameExtents, XA_CARDINAL);
+  std::vector<long> values = LayerReadList(native, frameExtents, XA_CARDINAL);
   if (values.size() != 4) return false;
   for (int i = 0; i < 4; ++i) extents[i] = values[i];
   return true;
@@ -259,7 +221,7 @@ int WatchStates(void* event, void*) {
   const XEvent& x = *static_cast<const XEvent*>(event);
   if (x.type != PropertyNotify) return 0;
   const XPropertyEvent& change = x.xproperty;
-  HWND main = MainWindow();
+  HWND main = LayerMainWindow();
   bool ofMain = main && LayerNativeWindow(main) == change.window;
   HWND tool = ToolWindowOf(change.window);
   if (change.atom == wmState && (ofMain || tool)) {
@@ -278,7 +240,7 @@ std::string WindowManagerName() {
   static const Atom check = Intern("_NET_SUPPORTING_WM_CHECK"), name = Intern("_NET_WM_NAME"),
                     utf8 = Intern("UTF8_STRING");
   std::vector<long> supporting =
-      CardinalList(RootWindow(fl_display, fl_screen), check, XA_WINDOW);
+      LayerReadList(RootWindow(fl_display, fl_screen), check, XA_WINDOW);
   if (supporting.empty()) return "";
   Atom type;
   int format;

@@ -26,6 +26,8 @@
 //   KeptWindows.cpp    a placed window's frame where it was asked, tool
 //                      windows shown and minimised with the main window and
 //                      kept on top (X: size hints, window states)
+//   XProperties.cpp    property reads, requests to the window manager and
+//                      a window's frame, for the two above (X)
 //   AlertBox.cpp       FLTK's alert box behind MessageBoxA
 //   FileChoosers.cpp   GTK's and FLTK's file choosers (X: transient hint)
 //   Glx.cpp            visuals and GL contexts for pixel formats and
@@ -145,6 +147,24 @@ void LayerWatchFocus();
 void LayerDropInputMadeUntilNow();
 
 // ---------------------------------------------------------------------------
+// Properties, requests and frames (XProperties.cpp).
+
+// A property's 32-bit items of the given type (atoms, cardinals, windows),
+// or none when it is missing or of another type.
+std::vector<long> LayerReadList(Window native, Atom property, Atom type);
+
+// Whether an atom list property (such as _NET_WM_STATE) holds the value.
+bool LayerListHolds(Window native, Atom property, Atom value);
+
+// Sends a client message about a window to the root window, as the window
+// manager's requests are made (EWMH).
+void LayerSendToRoot(Window native, Atom message, long a, long b, long c, long d = 0);
+
+// The child of the root that holds a window: its window manager's frame, or
+// the window itself without one; 0 for a window that is gone.
+Window LayerFrameOf(Window window);
+
+// ---------------------------------------------------------------------------
 // The window manager (WindowManager.cpp).
 
 // Shows a top-level window and, on every show, sets its hints: WS_EX_TOPMOST
@@ -156,6 +176,10 @@ void LayerDropInputMadeUntilNow();
 // a window manager the hints stay as properties and do nothing; the windows
 // that stay on top are raised above it all the same.
 void LayerShowTopLevel(HWND window, Fl_Window* toolkit);
+
+// The program's main window: its first shown top-level window that is not a
+// tool window (WS_EX_TOOLWINDOW), or null. Tool windows belong to it.
+HWND LayerMainWindow();
 
 // Brings a shown top-level window to the front: asks the window manager to
 // activate it (_NET_ACTIVE_WINDOW) and raises it, with the windows that stay

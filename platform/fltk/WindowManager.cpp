@@ -1,22 +1,22 @@
 // Top-level layer windows and the window manager: showing a window with its
 // hints, bringing it to the front, and the X input focus.
 //
-// Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
-// LayerBringDialogForward (a dialog or box above the rest),
-// LayerDialogLosesOut, LayerServerTime. Activation
-// requests carry the time of the user's last event, or before any, a time
-// from the X server: time 0 asks for no activation, which window managers
-// that prevent focus stealing refuse. The input focus is set at the
-// server's time, never at an older event's, which the server ignores once
-// the focus has changed since. A tool window is mapped with a user time of
-// 0, so that it leaves the keyboard where it is as it comes up. The windows that stay on top (WS_EX_TOPMOST) are raised above one just shown,
-// brought to the front or given the focus: a window manager keeps them
-// there itself, but without one nobody else would. A tool window is a utility window out of the task
-// bar, transient for the program's first other top-level window (its main
-// window), so that the window manager minimises and restores it with that
-// window and it cannot be lost on its own. Does not provide:
-// hints for child windows, or any check that the window manager honoured
-// them.
+// Provides: LayerShowTopLevel, LayerMainWindow, LayerBringToFront,
+// LayerGiveInputFocus, LayerBringDialogForward (a dialog or box above the
+// rest), LayerDialogLosesOut, LayerServerTime. Activation requests carry the
+// time of the user's last event, or before any, a time from the X server:
+// time 0 asks for no activation, which window managers that prevent focus
+// stealing refuse. The input focus is set at the server's time, never at an
+// older event's, which the server ignores once the focus has changed since.
+// A tool window is mapped with a user time of 0, so that it leaves the
+// keyboard where it is as it comes up. The windows that stay on top
+// (WS_EX_TOPMOST) are raised above one just shown, brought to the front or
+// given the focus: a window manager keeps them there itself, but without one
+// nobody else would. A tool window is a utility window out of the task bar,
+// transient for the program's main window, so that the window manager
+// minimises and restores it with that window and it cannot be lost on its
+// own. Does not provide: hints for child windows, or any check that the
+// window manager honoured them (KeptWindows.cpp watches what it does).
 #include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl_Window.H>
@@ -62,42 +62,14 @@ void InternAtoms() {
   interned = true;
 }
 
-void SendToRoot(Window native, Atom message, long a, long b, long c) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = native;
-  event.xclient.message_type = message;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = a;
-  event.xclient.data.l[1] = b;
-  event.xclient.data.l[2] = c;
-  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
-}
-
-bool PropertyHolds(Window native, Atom property, Atom value) {
-  Atom type;
-  int format;
-  unsigned long count = 0, after;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(fl_display, native, property, 0, 64, False, XA_ATOM, &type, &format,
-                         &count, &after, &data) == Success && data && format == 32) {
-    Atom* atoms = reinterpret_cast<Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == value;
-  }
-  if (data) XFree(data);
-  return found;
-}
-
 void AddState(Window native, Atom added) {
   Atom state = Atoms[StateAtom];
   // The property covers a window manager that reads it at map time, the
   // message one that already manages the window.
-  if (!PropertyHolds(native, state, added))
+  if (!LayerListHolds(native, state, added))
     XChangeProperty(fl_display, native, state, XA_ATOM, 32, PropModeAppend,
                     reinterpret_cast<unsigned char*>(&added), 1);
-  SendToRoot(native, state, NetWmStateAdd, static_cast<long>(added), 0);
+  LayerSendToRoot(native, state, NetWmStateAdd, static_cast<long>(added), 0);
 }
 
 void MakeUtility(Window native) {
@@ -154,19 +126,11 @@ bool IsToolWindow(HWND window) {
   return record && (record->exStyle & WS_EX_TOOLWINDOW);
 }
 
-// The program's main window: its first shown top-level window that is not a
-// tool window.
-Window MainWindow() {
-  for (HWND window : LayerTopLevelWindows())
-    if (!IsToolWindow(window) && LayerNativeWindow(window)) return LayerNativeWindow(window);
-  return 0;
-}
-
 // Each tool window belongs to the main window, as a Win32 tool window to its
 // owner: the window manager keeps it above that window, minimises it and
 // brings it back with it.
 void TieToolWindowsToMain() {
-  Window main = MainWindow();
+  Window main = LayerNativeWindow(LayerMainWindow());
   if (!main) return;
   for (HWND window : LayerTopLevelWindows())
     if (IsToolWindow(window) && LayerNativeWindow(window))
@@ -214,6 +178,12 @@ void RaiseTopmostWindows() {
 }
 }  // namespace
 
+HWND LayerMainWindow() {
+  for (HWND window : LayerTopLevelWindows())
+    if (!IsToolWindow(window) && LayerNativeWindow(window)) return window;
+  return nullptr;
+}
+
 void LayerShowTopLevel(HWND window, Fl_Window* toolkit) {
   InternAtoms();
   // The window manager reads a window's type and decorations when it takes
@@ -236,7 +206,7 @@ bool LayerBringToFront(HWND window) {
   Window native = LayerNativeWindow(window);
   if (!native) return false;
   InternAtoms();
-  SendToRoot(native, Atoms[ActiveAtom], SourceApplication, UserTime(), 0);
+  LayerSendToRoot(native, Atoms[ActiveAtom], SourceApplication, UserTime(), 0);
   XRaiseWindow(fl_display, native);
   RaiseTopmostWindows();
   XFlush(fl_display);
@@ -252,19 +222,6 @@ void LayerGiveInputFocus(HWND topLevel) {
 }
 
 namespace {
-// The child of the root that holds a window: its window manager's frame, or
-// the window itself without one.
-Window TopOf(Window window) {
-  for (;;) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(fl_display, window, &root, &parent, &children, &count)) return 0;
-    if (children) XFree(children);
-    if (parent == root) return window;
-    window = parent;
-  }
-}
-
 bool KeyboardOnALayerWindow() {
   Window focus = 0;
   int revert;
@@ -285,12 +242,12 @@ bool CoveredByALayerWindow(Window dialog) {
   XWindowAttributes attributes;
   for (HWND window : LayerTopLevelWindows()) {
     Window native = LayerNativeWindow(window);
-    Window top = native ? TopOf(native) : 0;
+    Window top = native ? LayerFrameOf(native) : 0;
     if (top && XGetWindowAttributes(fl_display, top, &attributes) &&
         attributes.map_state == IsViewable)
       layer.push_back(top);
   }
-  const Window top = TopOf(dialog);
+  const Window top = LayerFrameOf(dialog);
   bool seenDialog = false, covered = false;
   for (unsigned i = 0; i < count && !covered; ++i) {
     if (children[i] == top) seenDialog = true;
@@ -317,7 +274,7 @@ void LayerBringDialogForward(Window dialog) {
   TieToTopmostWindow(dialog);
   AddState(dialog, Atoms[AboveAtom]);
   AddState(dialog, Atoms[ModalAtom]);
-  SendToRoot(dialog, Atoms[ActiveAtom], SourceApplication, UserTime(), 0);
+  LayerSendToRoot(dialog, Atoms[ActiveAtom], SourceApplication, UserTime(), 0);
   XRaiseWindow(fl_display, dialog);
   XSetInputFocus(fl_display, dialog, RevertToParent, CurrentTime);
   XFlush(fl_display);

@@ -9,20 +9,6 @@
 
 namespace {
 
-// The child of the root that holds a window: its window manager's frame,
-// or the window itself without one.
-Window TopOf(Window window) {
-  Display* display = xinput::Connection();
-  for (;;) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    if (children) XFree(children);
-    if (parent == root) return window;
-    window = parent;
-  }
-}
-
 // Serves the program's messages until the condition holds (true) or, for
 // `holds`, until it has held for the whole time (true) or failed once.
 bool Pump(const std::function<bool()>& condition, bool holds, int milliseconds) {
@@ -43,7 +29,7 @@ bool Pump(const std::function<bool()>& condition, bool holds, int milliseconds) 
 TEST_F(AppTest, TheRenderingWindowHasTheKeyboardAtStartAndKeepsIt) {
   ASSERT_TRUE(CreateGLWindow(800, 600, 32));
   const Window rendering = RenderingWindow();
-  auto renderingHasTheKeyboard = [&] { return TopOf(xinput::FocusedWindow()) == TopOf(rendering); };
+  auto renderingHasTheKeyboard = [&] { return xinput::FrameOf(xinput::FocusedWindow()) == xinput::FrameOf(rendering); };
   EXPECT_TRUE(Pump(renderingHasTheKeyboard, false, 5000))
       << "the keyboard is on " << xinput::FocusedWindow() << ", the panel is " << PanelWindow();
   // The window manager takes the panel on as well; the keyboard stays.

@@ -199,20 +199,6 @@ TEST_P(ModalTest, OtherWindowsTakeNoInputThenOrLater) {
   EXPECT_FALSE(Saw(WM_COMMAND)) << "the button was pressed";
 }
 
-// The child of the root that holds a window: its window manager's frame, or
-// the window itself without one.
-Window TopOf(Window window) {
-  Display* display = xinput::Connection();
-  for (;;) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    if (children) XFree(children);
-    if (parent == root) return window;
-    window = parent;
-  }
-}
-
 // Whether the first window stands above the second among the root's
 // children, which XQueryTree gives from the bottom up.
 bool StandsAbove(Window upper, Window lower) {
@@ -222,8 +208,8 @@ bool StandsAbove(Window upper, Window lower) {
   XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
   int upperAt = -1, lowerAt = -1;
   for (unsigned i = 0; i < count; ++i) {
-    if (children[i] == TopOf(upper)) upperAt = static_cast<int>(i);
-    if (children[i] == TopOf(lower)) lowerAt = static_cast<int>(i);
+    if (children[i] == xinput::FrameOf(upper)) upperAt = static_cast<int>(i);
+    if (children[i] == xinput::FrameOf(lower)) lowerAt = static_cast<int>(i);
   }
   if (children) XFree(children);
   return upperAt > lowerAt && lowerAt >= 0;
@@ -253,7 +239,7 @@ TEST_P(ModalTest, StandsAboveThePanelWithTheKeyboardAlsoAfterAClickOnADisabledWi
     std::function<bool()> shown;
     auto onTopWithKeyboard = [&] {
       return StandsAbove(running->Dialog, NativeOf(Panel)) &&
-             TopOf(xinput::FocusedWindow()) == TopOf(running->Dialog);
+             xinput::FrameOf(xinput::FocusedWindow()) == xinput::FrameOf(running->Dialog);
     };
     auto state = [&] {
       char text[160];

@@ -88,6 +88,17 @@ Window FocusedWindow() {
   return focus;
 }
 
+Window FrameOf(Window window) {
+  for (;;) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(Connection(), window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+}
+
 std::string TextProperty(Window window, const char* property) {
   XTextProperty text{};
   std::string value;

@@ -42,6 +42,9 @@ std::string ProgramClassHint();
 std::vector<int> IconSizes(Window window);
 void RootPosition(Window window, int& x, int& y);
 void Size(Window window, int& width, int& height);
+// The child of the root that holds a window: its window manager's frame, or
+// the window itself without one; 0 for a window that is gone.
+Window FrameOf(Window window);
 
 // The first top-level client window (searching through window-manager
 // frames) whose WM_NAME is name, or 0.

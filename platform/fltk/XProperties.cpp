@@ -1,0 +1,58 @@
+// Window properties read from the X server, requests sent to the window
+// manager, and the frame a window manager put around a window: the small X
+// pieces that WindowManager.cpp and KeptWindows.cpp share.
+//
+// Provides: LayerReadList, LayerListHolds, LayerSendToRoot, LayerFrameOf.
+// Does not provide: caching (every read asks the server) or any check that
+// the window manager answered a request.
+#include "platform/fltk/Toolkit.h"
+
+#include <FL/x.H>
+#include <X11/Xatom.h>
+
+std::vector<long> LayerReadList(Window native, Atom property, Atom type) {
+  Atom actualType;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(fl_display, native, property, 0, 64, False, type, &actualType, &format,
+                         &count, &after, &data) == Success && data && format == 32) {
+    // Xlib hands 32-bit items over as longs.
+    const long* items = reinterpret_cast<const long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+bool LayerListHolds(Window native, Atom property, Atom value) {
+  for (long atom : LayerReadList(native, property, XA_ATOM))
+    if (static_cast<Atom>(atom) == value) return true;
+  return false;
+}
+
+void LayerSendToRoot(Window native, Atom message, long a, long b, long c, long d) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = native;
+  event.xclient.message_type = message;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = a;
+  event.xclient.data.l[1] = b;
+  event.xclient.data.l[2] = c;
+  event.xclient.data.l[3] = d;
+  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+Window LayerFrameOf(Window window) {
+  for (;;) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(fl_display, window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+}
