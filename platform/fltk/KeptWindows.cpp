@@ -147,32 +147,43 @@ bool CoversFrame(const Box& box, const Box& frame, const Box& client) {
 
 // A tool window shown before the main window was on the screen may have
 // been placed over the main window's frame, in a corner that was free
-// then. Once the main window is framed, such a tool window is withdrawn and
-// mapped again, for the window manager to place it anew beside what is now
-// there; one that the window manager puts back on the frame all the same
-// (mutter) is moved in by the layer, onto the main window's client area.
+// then (mutter and xfwm4 put it at the top left corner, over the caption).
+// Once the main window is framed, such a tool window is withdrawn and
+// mapped again, so that the window manager takes it on anew, after the main
+// window (a window manager that gave it the focus as the first window on
+// the screen gives it none now), and once it is framed again it is moved
+// onto the main window's client area, as near to its first place as that
+// allows: a corner of the picture, not its middle, where a window manager
+// that places a transient window anew puts it (xfwm4). This is done once,
+// so that a tool window the user moves later stays where it is put.
 enum class Uncovering { Waiting, Replacing, Done };
 Uncovering Progress = Uncovering::Waiting;
+struct Covering {
+  Window tool;
+  Box first;  // where the window manager put its frame first
+};
+std::vector<Covering> Replaced;
 
-std::vector<Window> ToolWindowsOnFrame(Window main) {
+std::vector<Covering> ToolWindowsOnFrame(Window main) {
   Box frame, client, tool;
-  std::vector<Window> covering;
+  std::vector<Covering> covering;
   if (!MainFrame(main, frame, client)) return covering;
   for (HWND window : LayerTopLevelWindows()) {
     Window native = LayerNativeWindow(window);
     if (IsToolWindow(window) && native && !window->placed && ManagedState(native) == NormalState &&
         FrameBox(native, tool) && CoversFrame(tool, frame, client))
-      covering.push_back(native);
+      covering.push_back({native, tool});
   }
   return covering;
 }
 
-void MoveOntoClientArea(Window main, Window tool) {
-  Box frame, client, box;
+// Moves a tool window's frame to the given place, or as near as the main
+// window's client area allows.
+void MoveOntoClientArea(Window main, Window tool, const Box& place) {
+  Box frame, client;
   long extents[4];
-  if (!MainFrame(main, frame, client) || !FrameBox(tool, box) || !FrameExtents(tool, extents))
-    return;
-  int x = std::max(box.left, client.left), y = std::max(box.top, client.top);
+  if (!MainFrame(main, frame, client) || !FrameExtents(tool, extents)) return;
+  int x = std::max(place.left, client.left), y = std::max(place.top, client.top);
   // The toolkit's windows have static gravity: a move names the client's
   // corner, inside the frame by the frame's extents.
   XMoveWindow(fl_display, tool, x + static_cast<int>(extents[0]),
@@ -192,27 +203,29 @@ void Replace(Window tool) {
   XMapWindow(fl_display, tool);
 }
 
-void UncoverFrame(Window main) {
-  if (Progress == Uncovering::Done || ManagedState(main) != NormalState) return;
-  std::vector<Window> covering = ToolWindowsOnFrame(main);
-  if (Progress == Uncovering::Waiting) {
-    Box frame, client;
-    if (!MainFrame(main, frame, client)) return;
-    Progress = covering.empty() ? Uncovering::Done : Uncovering::Replacing;
-    for (Window tool : covering) Replace(tool);
-  } else if (!covering.empty()) {
-    for (Window tool : covering) MoveOntoClientArea(main, tool);
-    Progress = Uncovering::Done;
-  }
-  XFlush(fl_display);
-}
-
 // A tool window placed again has its frame when the window manager has
 // taken it on once more.
 bool ReplacedToolWindowFramed(Window tool) {
   long extents[4];
   return Progress == Uncovering::Replacing && ManagedState(tool) == NormalState &&
          FrameExtents(tool, extents);
+}
+
+void UncoverFrame(Window main) {
+  if (Progress == Uncovering::Done || ManagedState(main) != NormalState) return;
+  if (Progress == Uncovering::Waiting) {
+    Box frame, client;
+    if (!MainFrame(main, frame, client)) return;
+    Replaced = ToolWindowsOnFrame(main);
+    Progress = Replaced.empty() ? Uncovering::Done : Uncovering::Replacing;
+    for (const Covering& covering : Replaced) Replace(covering.tool);
+  } else if (std::all_of(Replaced.begin(), Replaced.end(),
+                         [](const Covering& c) { return ReplacedToolWindowFramed(c.tool); })) {
+    for (const Covering& covering : Replaced) MoveOntoClientArea(main, covering.tool, covering.first);
+    Replaced.clear();
+    Progress = Uncovering::Done;
+  }
+  XFlush(fl_display);
 }
 
 int WatchStates(void* event, void*) {

@@ -170,14 +170,20 @@ TEST_F(KeptWindowsTest, ThePanelLeavesTheMainWindowsFrameFree) {
   EXPECT_TRUE(PanelClearOfMainFrame(client, frame, panel))
       << "the panel's frame " << panel << " on the main window's " << frame << " around "
       << client;
+  // Nor does it go to the middle of the main window, over the picture.
+  const int middleX = (client.left + client.right) / 2, middleY = (client.top + client.bottom) / 2;
+  EXPECT_FALSE(panel.Meets({middleX, middleY, middleX + 1, middleY + 1}))
+      << "the panel's frame " << panel << " over the middle of the main window's " << client;
 }
 
-// Placed again, the panel takes no focus: the main window keeps the keys it
-// was given at start.
-TEST_F(KeptWindowsTest, ThePanelPlacedAgainLeavesTheFocusWithTheMainWindow) {
+// Moved off the main window's frame, the panel takes no focus: the main
+// window keeps the keys it was given at start.
+TEST_F(KeptWindowsTest, ThePanelMovedOffTheFrameLeavesTheFocusWithTheMainWindow) {
   ShowBoth();
-  // The panel is on the screen again, where it was placed anew, by now.
-  EXPECT_TRUE(PumpUntil([&] { return xinput::FocusedWindow() == NativeOf(Main); }));
+  // The panel is where it stays by now.
+  EXPECT_TRUE(PumpUntil([&] { return xinput::FocusedWindow() == NativeOf(Main); }))
+      << "the focus is on " << xinput::FocusedWindow() << ", the main window is "
+      << NativeOf(Main) << ", the panel " << NativeOf(Panel);
 }
 
 // A window manager that offers the panel no minimise or close draws no such
