@@ -36,6 +36,7 @@ struct LayerWindow {
 
   bool IsTopLevel() const { return !(style & WS_CHILD); }
   bool IsDisabled() const { return (style & WS_DISABLED) != 0; }
+  bool IsToolWindow() const { return (exStyle & WS_EX_TOOLWINDOW) != 0; }
 };
 
 // The live window behind a handle, or null for a null, destroyed or foreign

@@ -189,12 +189,6 @@ void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, Window owner) {
   gtk.show(dialog);
 }
 
-bool OnTheScreen(Window native) {
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(fl_display, native, &attributes) &&
-         attributes.map_state == IsViewable;
-}
-
 // Once the dialog is on the screen, it is brought forward whenever one of
 // the layer's windows (all disabled meanwhile) holds the keyboard or stands
 // above it, or is clicked or activated; the window manager's own placing
@@ -209,7 +203,7 @@ int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   bool presented = false;
   while (response == ResponseNone) {
     while (gtk.events_pending() && response == ResponseNone) gtk.main_iteration();
-    if (!presented) presented = OnTheScreen(native);
+    if (!presented) presented = LayerViewable(native);
     if (presented && (LayerTakeDialogForward() || LayerDialogLosesOut(native)))
       LayerBringDialogForward(native);
     Fl::wait(0.01);  // the layer's own windows: exposes, the window manager

@@ -43,12 +43,10 @@ long ManagedState(Window native) {
   return state.empty() ? WithdrawnState : state[0];
 }
 
-bool IsToolWindow(HWND window) { return window->exStyle & WS_EX_TOOLWINDOW; }
-
 std::vector<Window> ShownToolWindows() {
   std::vector<Window> tools;
   for (HWND window : LayerTopLevelWindows())
-    if (IsToolWindow(window) && LayerNativeWindow(window))
+    if (window->IsToolWindow() && LayerNativeWindow(window))
       tools.push_back(LayerNativeWindow(window));
   return tools;
 }
@@ -87,7 +85,7 @@ void KeepAbove(Window native) {
 
 HWND ToolWindowOf(Window native) {
   for (HWND window : LayerTopLevelWindows())
-    if (IsToolWindow(window) && LayerNativeWindow(window) == native) return window;
+    if (window->IsToolWindow() && LayerNativeWindow(window) == native) return window;
   return nullptr;
 }
 
@@ -170,7 +168,7 @@ std::vector<Covering> ToolWindowsOnFrame(Window main) {
   if (!MainFrame(main, frame, client)) return covering;
   for (HWND window : LayerTopLevelWindows()) {
     Window native = LayerNativeWindow(window);
-    if (IsToolWindow(window) && native && !window->placed && ManagedState(native) == NormalState &&
+    if (window->IsToolWindow() && native && !window->placed && ManagedState(native) == NormalState &&
         FrameBox(native, tool) && CoversFrame(tool, frame, client))
       covering.push_back({native, tool});
   }
@@ -194,12 +192,9 @@ void MoveOntoClientArea(Window main, Window tool, const Box& place) {
 // user has not used it since (a user time of 0), so the window manager does
 // not give it the focus as it maps it (xfwm4 would).
 void Replace(Window tool) {
-  static const Atom userTime = Intern("_NET_WM_USER_TIME");
-  long never = 0;
   XWithdrawWindow(fl_display, tool, fl_screen);
   XSync(fl_display, False);
-  XChangeProperty(fl_display, tool, userTime, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&never), 1);
+  LayerMapWithoutFocus(tool);
   XMapWindow(fl_display, tool);
 }
 

@@ -177,6 +177,10 @@ Window LayerFrameOf(Window window);
 // that stay on top are raised above it all the same.
 void LayerShowTopLevel(HWND window, Fl_Window* toolkit);
 
+// A window about to be mapped asks for no focus as it comes up: the user
+// has not used it yet (_NET_WM_USER_TIME 0).
+void LayerMapWithoutFocus(Window native);
+
 // The program's main window: its first shown top-level window that is not a
 // tool window (WS_EX_TOOLWINDOW), or null. Tool windows belong to it.
 HWND LayerMainWindow();

@@ -1,22 +1,22 @@
 // Top-level layer windows and the window manager: showing a window with its
 // hints, bringing it to the front, and the X input focus.
 //
-// Provides: LayerShowTopLevel, LayerMainWindow, LayerBringToFront,
-// LayerGiveInputFocus, LayerBringDialogForward (a dialog or box above the
-// rest), LayerDialogLosesOut, LayerServerTime. Activation requests carry the
-// time of the user's last event, or before any, a time from the X server:
-// time 0 asks for no activation, which window managers that prevent focus
-// stealing refuse. The input focus is set at the server's time, never at an
-// older event's, which the server ignores once the focus has changed since.
-// A tool window is mapped with a user time of 0, so that it leaves the
-// keyboard where it is as it comes up. The windows that stay on top
-// (WS_EX_TOPMOST) are raised above one just shown, brought to the front or
-// given the focus: a window manager keeps them there itself, but without one
-// nobody else would. A tool window is a utility window out of the task bar,
-// transient for the program's main window, so that the window manager
-// minimises and restores it with that window and it cannot be lost on its
-// own. Does not provide: hints for child windows, or any check that the
-// window manager honoured them (KeptWindows.cpp watches what it does).
+// Provides: LayerShowTopLevel, LayerMainWindow, LayerMapWithoutFocus,
+// LayerBringToFront, LayerGiveInputFocus, LayerBringDialogForward (a dialog
+// or box above the rest), LayerDialogLosesOut, LayerServerTime. Activation
+// requests carry the time of the user's last event, or before any, a time
+// from the X server: time 0 asks for no activation, which window managers
+// that prevent focus stealing refuse. The input focus is set at the server's
+// time, never at an older event's, which the server ignores once the focus
+// has changed since. A tool window is mapped with a user time of 0, so that
+// it leaves the keyboard where it is as it comes up. The windows that stay
+// on top (WS_EX_TOPMOST) are raised above one just shown, brought to the
+// front or given the focus: a window manager keeps them there itself, but
+// without one nobody else would. A tool window is a utility window out of
+// the task bar, transient for the program's main window, so that the window
+// manager minimises and restores it with that window and it cannot be lost
+// on its own. Does not provide: hints for child windows, or any check that
+// the window manager honoured them (KeptWindows.cpp watches what it does).
 #include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl_Window.H>
@@ -89,13 +89,6 @@ void DropCaptionButtons(Window native, bool resizable) {
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
 
-// A window that comes up asking for no focus (a user time of 0).
-void MapWithoutFocus(Window native) {
-  long never = 0;
-  XChangeProperty(fl_display, native, Atoms[UserTimeAtom], XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&never), 1);
-}
-
 // The X server's time now: a zero-length change of a property of a window
 // of the layer's own is answered with a PropertyNotify that carries it.
 Bool IsTimeProbeEvent(Display*, XEvent* event, XPointer window) {
@@ -121,11 +114,6 @@ Time ServerTime() {
 // The time an activation request carries.
 long UserTime() { return static_cast<long>(fl_event_time != 0 ? fl_event_time : ServerTime()); }
 
-bool IsToolWindow(HWND window) {
-  LayerWindow* record = LayerFindWindow(window);
-  return record && (record->exStyle & WS_EX_TOOLWINDOW);
-}
-
 // Each tool window belongs to the main window, as a Win32 tool window to its
 // owner: the window manager keeps it above that window, minimises it and
 // brings it back with it.
@@ -133,7 +121,7 @@ void TieToolWindowsToMain() {
   Window main = LayerNativeWindow(LayerMainWindow());
   if (!main) return;
   for (HWND window : LayerTopLevelWindows())
-    if (IsToolWindow(window) && LayerNativeWindow(window))
+    if (window->IsToolWindow() && LayerNativeWindow(window))
       XSetTransientForHint(fl_display, LayerNativeWindow(window), main);
 }
 
@@ -142,8 +130,8 @@ void ApplyHints(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
   Window native = LayerNativeWindow(window);
   if (!record || !native) return;
-  if (record->exStyle & WS_EX_TOOLWINDOW) {
-    MapWithoutFocus(native);
+  if (record->IsToolWindow()) {
+    LayerMapWithoutFocus(native);
     MakeUtility(native);
     AddState(native, Atoms[SkipTaskbarAtom]);
   }
@@ -178,9 +166,16 @@ void RaiseTopmostWindows() {
 }
 }  // namespace
 
+void LayerMapWithoutFocus(Window native) {
+  InternAtoms();
+  long never = 0;
+  XChangeProperty(fl_display, native, Atoms[UserTimeAtom], XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&never), 1);
+}
+
 HWND LayerMainWindow() {
   for (HWND window : LayerTopLevelWindows())
-    if (!IsToolWindow(window) && LayerNativeWindow(window)) return window;
+    if (!window->IsToolWindow() && LayerNativeWindow(window)) return window;
   return nullptr;
 }
 
@@ -239,13 +234,10 @@ bool CoveredByALayerWindow(Window dialog) {
   if (!XQueryTree(fl_display, RootWindow(fl_display, fl_screen), &root, &parent, &children, &count))
     return false;
   std::vector<Window> layer;
-  XWindowAttributes attributes;
   for (HWND window : LayerTopLevelWindows()) {
     Window native = LayerNativeWindow(window);
     Window top = native ? LayerFrameOf(native) : 0;
-    if (top && XGetWindowAttributes(fl_display, top, &attributes) &&
-        attributes.map_state == IsViewable)
-      layer.push_back(top);
+    if (LayerViewable(top)) layer.push_back(top);
   }
   const Window top = LayerFrameOf(dialog);
   bool seenDialog = false, covered = false;
