@@ -12,13 +12,10 @@ mkdir -p "$out"
 
 [[ -f "$build_dir/app/Vozididudira.exe" ]] || { echo "no $build_dir/app/Vozididudira.exe: cross-build.sh builds it"; exit 1; }
 
-export WINEPREFIX="$out/wine-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  wine wineboot --init >"$out/wineboot.log" 2>&1 || { echo "wineboot failed"; exit 1; }
-  wineserver -w
-fi
+source "$here/wine-prefix.sh"
+use_wine_prefix "$out" || { echo "wineboot failed"; exit 1; }
+# The click run starts its own X server: the one wineboot used ends first.
+wineserver -w
 
 "$source_dir/tests/support/with-xvfb.sh" -- "$source_dir/tests/robustness/click-memory.sh" \
   "memory under Wine" "$clicks" "$figures" wine "$build_dir/app/Vozididudira.exe"

@@ -11,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/program-windows.sh"
 source "$here/../support/panel-measures.sh"
 source "$here/../support/window-icon.sh"
+source "$here/wine-prefix.sh"
 source_dir=$(cd "$1" && pwd)
 build_dir=$2
 out=$3
@@ -25,12 +26,7 @@ fail() {
 
 [[ -f "$build_dir/app/Vozididudira.exe" ]] || fail "no $build_dir/app/Vozididudira.exe: cross-build.sh builds it"
 
-export WINEPREFIX="$out/wine-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "wineboot failed"
-fi
+use_wine_prefix "$out" || fail "wineboot failed"
 
 # Starts the program at dpi, and sets panel_width and text_height from the
 # panel, whose X window (Wine draws its frame, there being no window

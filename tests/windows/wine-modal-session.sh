@@ -11,15 +11,12 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/program-windows.sh"
+source "$here/wine-prefix.sh"
 source_dir=$(cd "$1" && pwd)
 build_dir=$2
 out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/wine.log
-
-export WINEPREFIX="$out/wine-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 
 program_pid=""
 fail() {
@@ -33,9 +30,7 @@ fail() {
 exe="$build_dir/app/Vozididudira.exe"
 [[ -f "$exe" ]] || fail "no $exe: cross-build.sh builds it"
 
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "wineboot failed"
-fi
+use_wine_prefix "$out" || fail "wineboot failed"
 wm_running=0
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && wm_running=1
 

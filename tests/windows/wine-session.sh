@@ -11,16 +11,12 @@
 #   wine-session.sh program.exe output-folder
 set -uo pipefail
 source "$(dirname "$0")/../support/program-windows.sh"
+source "$(dirname "$0")/wine-prefix.sh"
 
 exe="$1"
 out="$2"
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.zto "$out"/wine.log
-
-export WINEPREFIX="$out/wine-prefix"
-export WINEDEBUG=-all
-# No Mono or Gecko install prompts: the program needs neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
 
 program_pid=""
 fail() {
@@ -39,10 +35,8 @@ elapsed() {
   printf '%d.%d s' $((ms / 1000)) $((ms % 1000 / 100))
 }
 
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "wineboot failed"
-  echo "wineboot: $(elapsed)"
-fi
+use_wine_prefix "$out" || fail "wineboot failed"
+echo "prefix ready: $(elapsed)"
 
 timeout 120 wine "$exe" >"$out/wine.log" 2>&1 &
 program_pid=$!
