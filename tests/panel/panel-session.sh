@@ -109,6 +109,17 @@ wait_for_dialog_gone() {
   fail "the dialog stayed open after $1"
 }
 
+# Opens the Open and the Save As dialog in turn and cancels each with Escape.
+cancel_both_dialogs() {
+  local button
+  for button in load save; do
+    press "$button"
+    wait_for_new_window "$button"
+    xdotool key Escape
+    wait_for_dialog_gone "Escape"
+  done
+}
+
 # Types a full path into the GTK chooser's location field and accepts it.
 # GTK may show its completion list under the field once the typing has
 # settled; a Return then only closes the list, and a second one accepts.
@@ -242,12 +253,7 @@ case "$case_name" in
     press scramble
     settle
     shoot scrambled
-    for button in load save; do
-      press "$button"
-      wait_for_new_window "$button"
-      xdotool key Escape
-      wait_for_dialog_gone "Escape"
-    done
+    cancel_both_dialogs
     settle
     shoot after-cancel
     [[ $(pixels_changed scrambled after-cancel) -eq 0 ]] || fail "a cancelled dialog changed the position"
@@ -448,12 +454,7 @@ case "$case_name" in
     start
     xdotool windowactivate --sync "$panel" 2>/dev/null
     xdotool key Tab Tab  # each button drawn with the focus
-    for button in load save; do
-      press "$button"
-      wait_for_new_window "$button"
-      xdotool key Escape
-      wait_for_dialog_gone "Escape"
-    done
+    cancel_both_dialogs
     stop
     # GTK's chooser keeps its own state, as the platform's dialogs do.
     kept=$(cd "$HOME" && find . -type f ! -path './.config/gtk-2.0/*' ! -path './.local/share/*' | sort)
