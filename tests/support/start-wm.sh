@@ -22,12 +22,12 @@ wm_pid=""
 bus_pid=""
 probe_pid=""
 bus_log="${TMPDIR:-/tmp}/start-wm.$$.log"
+source "$(dirname "$0")/stop-child.sh"
 stop_wm() {
-  [[ -n "$probe_pid" ]] && kill "$probe_pid" 2>/dev/null
+  [[ -n "$probe_pid" ]] && stop_child "$probe_pid" "the probe window"
   # The window manager first, so that the bus session ends with it.
-  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null
-  wait 2>/dev/null
+  [[ -n "$wm_pid" ]] && stop_child "$wm_pid" "$name"
+  [[ -n "$bus_pid" ]] && stop_child "$bus_pid" "the D-Bus session of $name"
   rm -f "$bus_log"
 }
 trap stop_wm EXIT
@@ -72,8 +72,7 @@ managed() {
   return 1
 }
 stop_probe() {
-  kill "$probe_pid" 2>/dev/null
-  wait "$probe_pid" 2>/dev/null
+  stop_child "$probe_pid" "the probe window"
   probe_pid=""
 }
 if [[ "$name" != none ]]; then

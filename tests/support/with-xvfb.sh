@@ -57,31 +57,10 @@ start_xvfb() {
   done
   return 1
 }
-# Whether a child has ended: gone, or a zombie not yet reaped.
-ended() {
-  local state=""
-  read -r _ _ state _ 2>/dev/null <"/proc/$1/stat"
-  [[ -z "$state" || "$state" == Z ]]
-}
-# Xvfb ends on SIGTERM, but only once it is awake: the signal's handler sets
-# a flag that the server reads just before it waits for its clients, so a
-# SIGTERM that lands between that check and the wait is seen only when the
-# wait ends, up to ten minutes later (the screen saver's timer). It lands
-# there easily, as the command's last client has just left and the server
-# is on its way back into that wait. The signal is therefore sent again,
-# about every 0.2 s, until the server has ended; after 10 s it is killed.
+source "$(dirname "$0")/stop-child.sh"
 stop_xvfb() {
   [[ -n "$xvfb" ]] || return 0
-  local step=0 deadline=$((SECONDS + 10))
-  while ! ended "$xvfb" && ((SECONDS < deadline)); do
-    ((step++ % 8 == 0)) && kill "$xvfb" 2>/dev/null
-    sleep 0.025
-  done
-  if ! ended "$xvfb"; then
-    echo "with-xvfb.sh: Xvfb ${DISPLAY:-} did not end on SIGTERM; killed" >&2
-    kill -KILL "$xvfb" 2>/dev/null
-  fi
-  wait "$xvfb" 2>/dev/null
+  stop_child "$xvfb" "Xvfb ${DISPLAY:-}"
   xvfb=""
 }
 for attempt in 1 2 3; do
