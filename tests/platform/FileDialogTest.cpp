@@ -25,10 +25,11 @@ constexpr char PositionFilter[] = "Zanto files\0*.zto\0All files\0*.*\0";
 constexpr DWORD ZantoEntry = 1, AllFilesEntry = 2;
 
 // Types keys into the dialog from a process of its own once the dialog is
-// on the screen; it is stopped when the dialog has returned. A window of
-// another title than the platform's is cancelled at once, its title left in
-// the report file for the test to name. (A window can go between the search
-// that lists it and the look at its title: the search goes on.)
+// on the screen and has the keyboard; it is stopped when the dialog has
+// returned. A window of another title than the platform's is cancelled at
+// once, its title left in the report file for the test to name. (A window
+// can go between the search that lists it and the look at its title: the
+// search goes on.) The keys' script knows the dialog as $shown.
 class DialogDriver {
  public:
   DialogDriver(const std::string& keys, const std::string& report)
@@ -39,7 +40,9 @@ class DialogDriver {
                "case \"$title\" in Open | 'Save As') ;; "
                "*) printf '%s\\n' \"$title\" >'" + report + "'; "
                "while xdotool key Escape; do sleep 0.5; done ;; esac; "
-               "sleep 0.6; " + keys) {}
+               "for i in $(seq 600); do "
+               "[ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$shown\" ] && break; "
+               "sleep 0.05; done; " + keys) {}
 
  private:
   THelperProcess Helper;
@@ -49,9 +52,15 @@ class DialogDriver {
 // keys, would otherwise stay open for ever.
 constexpr char KeepCancelling[] = "while sleep 1; do xdotool key Escape; done";
 
+// Presses Return, and cancels the dialog if it is still there 30 s later.
+const std::string ReturnThenCancel =
+    std::string("xdotool key Return; for i in $(seq 300); do "
+                "xdotool getwindowname \"$shown\" >/dev/null 2>&1 || exit 0; sleep 0.1; done; ") +
+    KeepCancelling;
+
 std::string TypePath(const std::string& path) {
   return "xdotool key ctrl+l; sleep 0.2; xdotool key ctrl+a; xdotool type --delay 10 '" + path +
-         "'; sleep 0.2; xdotool key Return; sleep 3; " + KeepCancelling;
+         "'; sleep 0.2; " + ReturnThenCancel;
 }
 
 class FileDialogTest : public ::testing::Test {
@@ -251,7 +260,7 @@ TEST_F(FileDialogTest, ReturnTakesTheGivenNameAgain) {
   const std::string chosen = Folder + "/b.zto";
   chosen.copy(File.data(), chosen.size());
   Request.nFilterIndex = ZantoEntry;
-  ASSERT_TRUE(Run(false, std::string("xdotool key Return; sleep 3; ") + KeepCancelling));
+  ASSERT_TRUE(Run(false, ReturnThenCancel));
   EXPECT_EQ(std::string(File.data()), chosen);
 }
 
