@@ -1,7 +1,8 @@
 #!/bin/bash
 # with-xvfb.sh ends when its command ends, and stops its X server then, also
 # a server that misses the first SIGTERM (as Xvfb does when the signal comes
-# just before it goes back to wait for clients). The server here is a stand-in
+# just before it goes back to wait for clients); the command has a home
+# folder of its own. The server here is a stand-in
 # found first on PATH, as are xdpyinfo and the readiness probe's answer.
 #   with-xvfb-test.sh path/to/with-xvfb.sh
 set -uo pipefail
@@ -30,4 +31,11 @@ status=$?
 server=$(cat "$fakes/server.pid" 2>/dev/null)
 [[ -n "$server" ]] || fail "the stand-in server did not start"
 kill -0 "$server" 2>/dev/null && { kill -KILL "$server"; fail "the server outlived with-xvfb.sh"; }
-echo "with-xvfb.sh stopped a server that missed its first SIGTERM, and returned the command's status"
+# The command's home is a folder of its own, gone when the script ends.
+PATH="$fakes:$PATH" timeout -s KILL 20 "$script" -- \
+  sh -c 'echo "$HOME" >"$1" && touch "$HOME/settings"' sh "$fakes/home"
+home=$(cat "$fakes/home" 2>/dev/null)
+[[ -n "$home" && "$home" != "$HOME" ]] || fail "the command ran in the home '$home', not one of its own"
+[[ ! -e "$home" ]] || fail "the command's home $home outlived with-xvfb.sh"
+
+echo "with-xvfb.sh stopped a server that missed its first SIGTERM, returned the command's status and gave it a home of its own"

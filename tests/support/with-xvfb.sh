@@ -6,7 +6,12 @@
 # size of that resolution (Xvfb's own is 100 dpi). The
 # server, the window manager and the command get a parent-death signal, so
 # that none of them outlives this script, even when it is killed outright;
-# the command's own X clients end with the server.
+# the command's own X clients end with the server. The command gets a home
+# folder of its own, empty at the start and removed at the end: what the
+# toolkits keep there (GTK's chooser settings and recently used files, the
+# window managers' settings) is neither the user's nor shared with a test
+# running at the same time, whose chooser would otherwise start as the last
+# one closed. Caches, made to be shared, stay where they were.
 #   with-xvfb.sh [--wm [NAME]] [--size WxH] [--dpi N] -- command args...
 set -uo pipefail
 
@@ -70,7 +75,17 @@ for attempt in 1 2 3; do
   [[ $attempt -eq 3 ]] && exit 1
 done
 
-trap stop_xvfb EXIT
+home=$(mktemp -d /tmp/with-xvfb-home.XXXXXX)
+if [[ -z "${XDG_CACHE_HOME:-}" && -n "${HOME:-}" ]]; then
+  export XDG_CACHE_HOME="$HOME/.cache"
+fi
+export HOME="$home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+finish() {
+  stop_xvfb
+  rm -rf "$home"
+}
+trap finish EXIT
 
 # A test that asked for a window manager does not run without one:
 # start-wm.sh waits until it manages windows, and fails otherwise.
