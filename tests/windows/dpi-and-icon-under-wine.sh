@@ -38,11 +38,19 @@ measure_at() {
   timeout 60 wine "$build_dir/app/Vozididudira.exe" >"$out/wine-$1.log" 2>&1 &
   pid=$!
   find_program_windows "$pid"
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$panel")"
-  panel_width=$((WIDTH - 6))
-  import -window "$panel" "$out/panel-$1.png"
-  text_height=$(caption_text_height "$out/panel-$1.png" "$1")
+  # The panel is measured once it is drawn: two looks in a row that agree,
+  # with the caption's text on its button.
+  local last="" now
+  for _ in $(seq 300); do
+    eval "$(xdotool getwindowgeometry --shell "$panel")"
+    panel_width=$((WIDTH - 6))
+    import -window "$panel" "$out/panel-$1.png" 2>/dev/null
+    text_height=$(caption_text_height "$out/panel-$1.png" "$1")
+    now="$panel_width ${text_height:-0}"
+    [[ ${text_height:-0} -gt 0 && "$now" == "$last" ]] && break
+    last=$now
+    sleep 0.1
+  done
   echo "at $1 dpi: panel client width $panel_width, caption text $text_height pixels high"
   for window in "$render" "$panel"; do
     window_icon_shows "$window" "$source_dir/data/icons/hicolor/32x32/apps/vozididudira.png" ||
