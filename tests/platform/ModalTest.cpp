@@ -106,15 +106,30 @@ class ModalTest : public LayerTest, public ::testing::WithParamInterface<ModalCa
     GetOpenFileNameA(&request);
   }
 
-  // A step: waits until the dialog is on the screen and notes it.
-  std::function<bool()> DialogShown(DialogScript& script) {
-    return [&script, title = GetParam().Title] {
+  // Runs the case's dialog and plays the steps while it is up: they start
+  // once it is on the screen (Dialog() names it from then on), and after
+  // them the window manager's close request ends it. Whether every step was
+  // played.
+  bool RunDialogPlaying(std::vector<std::function<bool()>> steps) {
+    steps.insert(steps.begin(), [this, title = GetParam().Title] {
       Window dialog = xinput::FindByName(title);
       if (!dialog || !xinput::Viewable(dialog)) return false;
-      script.Dialog = dialog;
+      Running->Dialog = dialog;
       return true;
-    };
+    });
+    steps.push_back([this] {
+      xinput::RequestClose(Dialog());
+      return true;
+    });
+    DialogScript script(std::move(steps));
+    Running = &script;
+    RunDialog();
+    Running = nullptr;
+    return script.Finished();
   }
+
+  // The dialog of the script that is playing, once it is on the screen.
+  Window Dialog() const { return Running ? Running->Dialog : 0; }
 
   // A step: the X server has handed the layer every event made so far, and
   // the layer's loop has had a turn to handle them.
@@ -149,6 +164,9 @@ class ModalTest : public LayerTest, public ::testing::WithParamInterface<ModalCa
   HWND Rendering = nullptr;
   HWND Panel = nullptr;
   HWND Button = nullptr;
+
+ private:
+  DialogScript* Running = nullptr;
 };
 
 std::string Describe(const std::vector<Recorded>& messages) {
@@ -162,13 +180,10 @@ std::string Describe(const std::vector<Recorded>& messages) {
 }
 
 TEST_P(ModalTest, OtherWindowsTakeNoInputThenOrLater) {
-  DialogScript* running = nullptr;
-  std::function<bool()> shown;
-  DialogScript script({
-      [&] { return running != nullptr && shown(); },
+  const bool played = RunDialogPlaying({
       // Out of the way of both windows, as a user would drag it.
       [&] {
-        XMoveWindow(xinput::Connection(), script.Dialog, 700, 0);
+        XMoveWindow(xinput::Connection(), Dialog(), 700, 0);
         XSync(xinput::Connection(), False);
         return true;
       },
@@ -185,15 +200,8 @@ TEST_P(ModalTest, OtherWindowsTakeNoInputThenOrLater) {
         return true;
       },
       EventsHandled(),
-      [&] {
-        xinput::RequestClose(script.Dialog);
-        return true;
-      },
   });
-  shown = DialogShown(script);
-  running = &script;
-  RunDialog();
-  EXPECT_TRUE(script.Finished()) << "the dialog did not come up, or its steps stalled";
+  EXPECT_TRUE(played) << "the dialog did not come up, or its steps stalled";
   const std::vector<Recorded> after = MessagesAfterTheDialog();
   EXPECT_TRUE(after.empty()) << "messages after the dialog:" << Describe(after);
   EXPECT_FALSE(Saw(WM_COMMAND)) << "the button was pressed";
@@ -235,22 +243,19 @@ TEST_P(ModalTest, StandsAboveThePanelWithTheKeyboardAlsoAfterAClickOnADisabledWi
   // The second and later dialogs are where window managers went wrong.
   for (int round = 1; round <= 3; ++round) {
     std::vector<std::string> failures;
-    DialogScript* running = nullptr;
-    std::function<bool()> shown;
     auto onTopWithKeyboard = [&] {
-      return StandsAbove(running->Dialog, NativeOf(Panel)) &&
-             xinput::FrameOf(xinput::FocusedWindow()) == xinput::FrameOf(running->Dialog);
+      return StandsAbove(Dialog(), NativeOf(Panel)) &&
+             xinput::FrameOf(xinput::FocusedWindow()) == xinput::FrameOf(Dialog());
     };
     auto state = [&] {
       char text[160];
       std::snprintf(text, sizeof text, "dialog 0x%lx %s, above the panel: %s, keyboard on 0x%lx",
-                    running->Dialog, xinput::Viewable(running->Dialog) ? "viewable" : "gone",
-                    StandsAbove(running->Dialog, NativeOf(Panel)) ? "yes" : "no",
+                    Dialog(), xinput::Viewable(Dialog()) ? "viewable" : "gone",
+                    StandsAbove(Dialog(), NativeOf(Panel)) ? "yes" : "no",
                     xinput::FocusedWindow());
       return std::string(text);
     };
-    DialogScript script({
-        [&] { return running != nullptr && shown(); },
+    const bool played = RunDialogPlaying({
         Within5s(onTopWithKeyboard, state, failures,
                  "not above the panel with the keyboard when shown"),
         [&] {
@@ -261,15 +266,8 @@ TEST_P(ModalTest, StandsAboveThePanelWithTheKeyboardAlsoAfterAClickOnADisabledWi
         EventsHandled(),
         Within5s(onTopWithKeyboard, state, failures,
                  "not above the panel with the keyboard after clicks on the disabled windows"),
-        [&] {
-          xinput::RequestClose(script.Dialog);
-          return true;
-        },
     });
-    shown = DialogShown(script);
-    running = &script;
-    RunDialog();
-    EXPECT_TRUE(script.Finished()) << "round " << round << ": the dialog did not come up";
+    EXPECT_TRUE(played) << "round " << round << ": the dialog did not come up";
     for (const std::string& failure : failures) ADD_FAILURE() << "round " << round << ": " << failure;
     MessagesAfterTheDialog();
   }
