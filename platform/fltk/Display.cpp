@@ -5,9 +5,11 @@
 // LayerNativeWindow, LayerViewable, LayerWaitUntilViewable,
 // LayerReclaimErrorHandler. Every window the
 // layer or FLTK shows names the program in WM_CLASS (as "vozididudira",
-// "Vozididudira"), whatever its window class. A failed request of the
-// layer's connection leaves the program running, also once a toolkit has
-// set its own handler. FLTK writes no preferences file for the program.
+// "Vozididudira"), whatever its window class. A failed request of any X
+// connection of the process leaves the program running, also once a
+// toolkit with a connection of its own has set its own handler; the errors
+// that toolkit traps still reach it. FLTK writes no preferences file for
+// the program.
 // Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
 #include "platform/StartUp.h"
@@ -40,14 +42,15 @@ DisplayState State = DisplayState::Unknown;
 // Xlib's own handler would end the process for either; FLTK sets one that
 // carries on only when it opens the display itself.
 //
-// A toolkit with a connection of its own (GTK, for the file dialogs) keeps
-// its handler for that connection.
-XErrorHandler OtherConnectionHandler = nullptr;
-
-int IgnoreFailedRequest(Display* display, XErrorEvent* error) {
-  if (display != fl_display && OtherConnectionHandler) return OtherConnectionHandler(display, error);
-  return 0;
-}
+// Xlib keeps one handler for every connection of the process, GTK's (for
+// the file dialogs) among them. GTK sets its own handler around each
+// request whose failure it expects (an error trap) and then puts back the
+// one it found, so the errors it traps reach it whatever handler is set
+// between its traps. Outside them GTK's handler ends the process for any
+// error, whichever connection it came from: a request about a window that
+// has just gone, made by GTK or by any other part of the process, would end
+// the program. So no error ends it.
+int IgnoreFailedRequest(Display*, XErrorEvent*) { return 0; }
 
 // The program file's name up to its first dot, in lower case: the instance
 // name of WM_CLASS; FLTK makes the class name of it with a capital first.
@@ -80,10 +83,7 @@ void ReadToolkitOptionsWritingNothing() {
 }
 }  // namespace
 
-void LayerReclaimErrorHandler() {
-  XErrorHandler replaced = XSetErrorHandler(IgnoreFailedRequest);
-  if (replaced != IgnoreFailedRequest) OtherConnectionHandler = replaced;
-}
+void LayerReclaimErrorHandler() { XSetErrorHandler(IgnoreFailedRequest); }
 
 bool LayerDisplayAvailable() {
   if (State == DisplayState::Unknown) {

@@ -96,8 +96,9 @@ bool BindAll(void* library, GtkCalls& gtk) {
 }
 
 // Loads and starts GTK once; null where it is not installed or cannot open
-// the display. Starting GTK sets its own X error handler, which the layer
-// takes back at once.
+// the display. Starting GTK sets its own X error handler, which would end
+// the program for an error GTK did not trap; the layer takes it back at
+// once.
 const GtkCalls* Gtk() {
   static GtkCalls gtk;
   static int state = 0;  // 0 not tried, 1 ready, -1 unavailable

@@ -81,8 +81,9 @@ bool LayerViewable(Window native);
 void LayerWaitUntilViewable(Window native);
 
 // After a toolkit has set an X error handler of its own (GTK does as it
-// starts): the layer's is set again, and hands on to the toolkit's handler
-// only the errors of the toolkit's own connection.
+// starts): the layer's is set again, which ignores the errors of every
+// connection. GTK sets its own handler around each request whose error it
+// traps, so those errors still reach GTK.
 void LayerReclaimErrorHandler();
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The layer's file dialogs on the real chooser, driven through real X input:
 // a path is typed as a person would, and the result is what the Win32 call
 // reports. Covers the completion by the default extension, the filter entry
-// in and out, no question before a file is replaced, cancel, and the errors.
+// in and out, no question before a file is replaced, cancel, the errors,
+// and failed X requests of the chooser's own connection while it runs.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include "platform/Win32.h"
@@ -280,6 +282,66 @@ TEST_F(FileDialogTest, APathLongerThanTheChoosersTakeIsNeverGivenToThem) {
   EXPECT_FALSE(Run(false, typed));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_INVALIDFILENAME));
   EXPECT_EQ(std::string(File.data()), "");
+}
+
+// Two requests of GTK's own connection about a window that has just gone,
+// made inside the dialog's loop (a timeout of the main loop that the dialog
+// runs), which then cancels the dialog: one that GTK does not trap, as when
+// it reads a property of a window that went meanwhile, and one that it
+// traps, whose error code GTK's trap answers, as GTK counts on.
+class GtkFailedRequests {
+ public:
+  GtkFailedRequests() {
+    void* gtk = dlopen("libgtk-x11-2.0.so.0", RTLD_NOW);
+    if (!gtk) return;
+    Bind(gtk, "g_timeout_add", TimeoutAdd);
+    Bind(gtk, "gdk_x11_get_default_xdisplay", Connection);
+    Bind(gtk, "gdk_error_trap_push", Push);
+    Bind(gtk, "gdk_error_trap_pop", Pop);
+    Bind(gtk, "gtk_grab_get_current", ModalWindow);
+    Bind(gtk, "gtk_dialog_response", Respond);
+    TimeoutAdd(200, Fail, this);
+  }
+  bool Ready() const { return TimeoutAdd && Connection && Push && Pop && ModalWindow && Respond; }
+  bool Made = false;
+  int Trapped = -1;  // the code GTK's trap answered
+
+ private:
+  template <class T>
+  static void Bind(void* library, const char* name, T& call) {
+    call = reinterpret_cast<T>(dlsym(library, name));
+  }
+  static int Fail(void* data) {
+    auto* self = static_cast<GtkFailedRequests*>(data);
+    void* dialog = self->ModalWindow();
+    if (!dialog) return 1;  // not up yet
+    Display* display = self->Connection();
+    Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    char* name = nullptr;
+    XFetchName(display, gone, &name);  // GetProperty: BadWindow
+    self->Made = true;
+    self->Push();
+    XFetchName(display, gone, &name);
+    self->Trapped = self->Pop();
+    self->Respond(dialog, -6);  // Cancel
+    return 0;
+  }
+  unsigned (*TimeoutAdd)(unsigned, int (*)(void*), void*) = nullptr;
+  Display* (*Connection)() = nullptr;
+  void (*Push)() = nullptr;
+  int (*Pop)() = nullptr;
+  void* (*ModalWindow)() = nullptr;
+  void (*Respond)(void*, int) = nullptr;
+};
+
+TEST_F(FileDialogTest, AnErrorOnGtksConnectionEndsNothingAndOneThatGtkTrapsReachesIt) {
+  GtkFailedRequests requests;
+  ASSERT_TRUE(requests.Ready());
+  EXPECT_FALSE(GetOpenFileNameA(&Request));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  EXPECT_TRUE(requests.Made);
+  EXPECT_EQ(requests.Trapped, BadWindow);
 }
 
 TEST_F(FileDialogTest, AWrongStructureSizeIsRefusedAtOnce) {

@@ -273,6 +273,29 @@ TEST_P(ModalTest, StandsAboveThePanelWithTheKeyboardAlsoAfterAClickOnADisabledWi
   }
 }
 
+// A request of another X connection of the process about a window that has
+// just gone, as a window manager's frame goes after its dialog closes, fails
+// with BadWindow while the dialog runs; the program and the dialog go on.
+TEST_P(ModalTest, AFailedRequestOfAnotherConnectionLeavesTheDialogRunning) {
+  bool stillShown = false;
+  const bool played = RunDialogPlaying({
+      [] {
+        Display* other = xinput::Connection();
+        Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+        XDestroyWindow(other, gone);
+        xinput::TextProperty(gone, "WM_NAME");  // GetProperty: BadWindow
+        return true;
+      },
+      EventsHandled(),
+      [&] {
+        stillShown = xinput::Viewable(Dialog());
+        return true;
+      },
+  });
+  EXPECT_TRUE(played) << "the dialog did not come up, or its steps stalled";
+  EXPECT_TRUE(stillShown) << "the dialog left the screen after the failed request";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modal, ModalTest,
                          ::testing::Values(ModalCase{"file_dialog", Modal::FileDialog, "Open"},
                                            ModalCase{"message_box", Modal::MessageBox,
