@@ -188,7 +188,8 @@ HWND LayerMainWindow();
 
 // Brings a shown top-level window to the front: asks the window manager to
 // activate it (_NET_ACTIVE_WINDOW) and raises it, with the windows that stay
-// on top above it. False when the window is not shown.
+// on top above it where no window manager keeps them there. False when the
+// window is not shown.
 bool LayerBringToFront(HWND window);
 
 // Gives the X input focus to a top-level window that is on the screen.

@@ -11,12 +11,14 @@
 // has changed since. A tool window is mapped with a user time of 0, so that
 // it leaves the keyboard where it is as it comes up. The windows that stay
 // on top (WS_EX_TOPMOST) are raised above one just shown, brought to the
-// front or given the focus: a window manager keeps them there itself, but
-// without one nobody else would. A tool window is a utility window out of
-// the task bar, transient for the program's main window, so that the window
-// manager minimises and restores it with that window and it cannot be lost
-// on its own. Does not provide: hints for child windows, or any check that
-// the window manager honoured them (KeptWindows.cpp watches what it does).
+// front or given the focus where no window manager runs: one keeps them
+// there itself (and xfwm4 takes a client's raise for an activation
+// request), but without one nobody else would. A tool window is a utility
+// window out of the task bar, transient for the program's main window, so
+// that the window manager minimises and restores it with that window and it
+// cannot be lost on its own. Does not provide: hints for child windows, or
+// any check that the window manager honoured them (KeptWindows.cpp watches
+// what it does).
 #include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl_Window.H>
@@ -158,7 +160,23 @@ void TieToTopmostWindow(Window dialog) {
   XSetTransientForHint(fl_display, dialog, topmost);
 }
 
+// Whether a window manager runs that announces itself (EWMH): its child
+// window names itself as well, so a property left behind by one that has
+// gone does not count.
+bool WindowManagerRuns() {
+  static const Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
+  std::vector<long> supporting = LayerReadList(RootWindow(fl_display, fl_screen), check, XA_WINDOW);
+  if (supporting.empty()) return false;
+  std::vector<long> own = LayerReadList(static_cast<Window>(supporting[0]), check, XA_WINDOW);
+  return !own.empty() && own[0] == supporting[0];
+}
+
+// Only without a window manager: one keeps the windows that stay on top
+// there itself, and may take a raise request of a client as a request to
+// activate the window (xfwm4 does), so raising the panel after the
+// rendering window was activated would hand the keyboard to the panel.
 void RaiseTopmostWindows() {
+  if (WindowManagerRuns()) return;
   for (HWND window : LayerTopLevelWindows()) {
     Window native = LayerNativeWindow(window);
     if (native && (window->exStyle & WS_EX_TOPMOST)) XRaiseWindow(fl_display, native);
