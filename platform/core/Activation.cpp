@@ -21,7 +21,6 @@
 #include "platform/core/Core.h"
 #include "platform/fltk/Toolkit.h"
 
-#include <FL/Fl.H>
 #include <FL/Fl_Widget.H>
 
 namespace {
@@ -52,9 +51,7 @@ HWND SetFocus(HWND window) {
   if (LayerCallFails(LayerCall::SetFocus) || !record || !record->widget) return nullptr;
   HWND previous = FocusWindow;
   FocusWindow = window;
-  // A frame window hands the focus on to its first child that takes it.
-  if (!record->widget->take_focus()) Fl::focus(record->widget);
-  LayerGiveInputFocus(record->IsTopLevel() ? window : record->parent);
+  LayerGiveInputFocus(window);
   return previous;
 }
 

@@ -6,7 +6,8 @@
 // so that an FLTK upgrade that changes it breaks this one call. (A plain
 // Fl_Window takes the public fl_visual and fl_colormap, but the OpenGL
 // window is FLTK's own GL window.) Does not provide: any other internal of
-// FLTK.
+// FLTK (WindowManager.cpp sets one more, FLTK's record of the window with
+// the X input focus).
 #define FL_INTERNALS  // for Fl_X::make_xid
 #include "platform/fltk/Toolkit.h"
 

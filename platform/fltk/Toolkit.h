@@ -13,8 +13,7 @@
 //                      context an OpenGL window holds, the deletion of a
 //                      destroyed window's widget (X: a flush)
 //   NativeWindow.cpp   an OpenGL window's X window on its pixel format's
-//                      visual, through FLTK's one internal that the layer
-//                      uses
+//                      visual, through FLTK's internal Fl_X::make_xid
 //   ToolkitButtons.cpp the FLTK push button behind a "BUTTON" window
 //   Input.cpp          keyboard and mouse events as messages, the watch of
 //                      the X input focus and of presses on disabled
@@ -22,7 +21,8 @@
 //                      dialog (X: its focus, mouse and key events)
 //   WindowManager.cpp  showing a top-level window with its window-manager
 //                      hints, raising, activation requests with their
-//                      time, input focus, dialogs brought forward (X)
+//                      time, input focus (through FLTK's internal
+//                      fl_xfocus), dialogs brought forward (X)
 //   KeptWindows.cpp    a placed window's frame where it was asked, tool
 //                      windows shown and minimised with the main window and
 //                      kept on top (X: size hints, window states)
@@ -192,8 +192,12 @@ HWND LayerMainWindow();
 // window is not shown.
 bool LayerBringToFront(HWND window);
 
-// Gives the X input focus to a top-level window that is on the screen.
-void LayerGiveInputFocus(HWND topLevel);
+// Gives the keyboard focus to a window: FLTK's focus to its widget (or a
+// frame's first child that takes it), and the X input focus to its
+// top-level window where that is on the screen, at the server's time. Asks
+// the window manager for no activation: FLTK's own request, which carries
+// time 0, is not made (through FLTK's internal fl_xfocus).
+void LayerGiveInputFocus(HWND window);
 
 // The X server's time now, from a zero-length property change.
 Time LayerServerTime();

@@ -8,7 +8,8 @@
 // from the X server: time 0 asks for no activation, which window managers
 // that prevent focus stealing refuse. The input focus is set at the server's
 // time, never at an older event's, which the server ignores once the focus
-// has changed since. A tool window is mapped with a user time of 0, so that
+// has changed since; giving it asks for no activation (FLTK's own request,
+// with time 0, is not made). A tool window is mapped with a user time of 0, so that
 // it leaves the keyboard where it is as it comes up. The windows that stay
 // on top (WS_EX_TOPMOST) are raised above one just shown, brought to the
 // front or given the focus where no window manager runs: one keeps them
@@ -21,6 +22,7 @@
 // what it does).
 #include "platform/fltk/Toolkit.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
@@ -226,8 +228,19 @@ bool LayerBringToFront(HWND window) {
   return true;
 }
 
-void LayerGiveInputFocus(HWND topLevel) {
-  Window native = LayerNativeWindow(topLevel);
+// FLTK's record of the top-level window that has the X input focus, which
+// FLTK sets as one of its widgets takes the focus. For a widget of another
+// window FLTK first asks the window manager to activate that window, with
+// time 0; the layer asks for activations itself, with a real time.
+extern Fl_Window* fl_xfocus;
+
+void LayerGiveInputFocus(HWND window) {
+  const LayerWindow* record = LayerFindWindow(window);
+  if (!record || !record->widget) return;
+  // A frame window hands the focus on to its first child that takes it.
+  fl_xfocus = record->widget->top_window();
+  if (!record->widget->take_focus()) Fl::focus(record->widget);
+  Window native = LayerNativeWindow(record->IsTopLevel() ? window : record->parent);
   if (!LayerViewable(native)) return;
   XSetInputFocus(fl_display, native, RevertToParent, CurrentTime);
   RaiseTopmostWindows();
