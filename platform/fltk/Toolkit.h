@@ -26,8 +26,9 @@
 //   KeptWindows.cpp    a placed window's frame where it was asked, tool
 //                      windows shown and minimised with the main window and
 //                      kept on top (X: size hints, window states)
-//   XProperties.cpp    property reads, requests to the window manager and
-//                      a window's frame, for the two above (X)
+//   XProperties.cpp    property reads and writes, requests to the window
+//                      manager, a window's frame and the main window, for
+//                      the two above (X)
 //   AlertBox.cpp       FLTK's alert box behind MessageBoxA
 //   FileChoosers.cpp   GTK's and FLTK's file choosers (X: transient hint)
 //   Glx.cpp            visuals and GL contexts for pixel formats and
@@ -148,7 +149,7 @@ void LayerWatchFocus();
 void LayerDropInputMadeUntilNow();
 
 // ---------------------------------------------------------------------------
-// Properties, requests and frames (XProperties.cpp).
+// Properties, requests, frames and the main window (XProperties.cpp).
 
 // A property's 32-bit items of the given type (atoms, cardinals, windows),
 // or none when it is missing or of another type.
@@ -165,6 +166,14 @@ void LayerSendToRoot(Window native, Atom message, long a, long b, long c, long d
 // the window itself without one; 0 for a window that is gone.
 Window LayerFrameOf(Window window);
 
+// A window about to be mapped asks for no focus as it comes up: the user
+// has not used it yet (_NET_WM_USER_TIME 0).
+void LayerMapWithoutFocus(Window native);
+
+// The program's main window: its first shown top-level window that is not a
+// tool window (WS_EX_TOOLWINDOW), or null. Tool windows belong to it.
+HWND LayerMainWindow();
+
 // ---------------------------------------------------------------------------
 // The window manager (WindowManager.cpp).
 
@@ -177,14 +186,6 @@ Window LayerFrameOf(Window window);
 // a window manager the hints stay as properties and do nothing; the windows
 // that stay on top are raised above it all the same.
 void LayerShowTopLevel(HWND window, Fl_Window* toolkit);
-
-// A window about to be mapped asks for no focus as it comes up: the user
-// has not used it yet (_NET_WM_USER_TIME 0).
-void LayerMapWithoutFocus(Window native);
-
-// The program's main window: its first shown top-level window that is not a
-// tool window (WS_EX_TOOLWINDOW), or null. Tool windows belong to it.
-HWND LayerMainWindow();
 
 // Brings a shown top-level window to the front: asks the window manager to
 // activate it (_NET_ACTIVE_WINDOW) and raises it, with the windows that stay

@@ -1,16 +1,17 @@
 // Top-level layer windows and the window manager: showing a window with its
 // hints, bringing it to the front, and the X input focus.
 //
-// Provides: LayerShowTopLevel, LayerMainWindow, LayerMapWithoutFocus,
-// LayerBringToFront, LayerGiveInputFocus, LayerBringDialogForward (a dialog
-// or box above the rest), LayerDialogLosesOut, LayerServerTime. Activation
+// Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
+// LayerBringDialogForward (a dialog or box above the rest),
+// LayerDialogLosesOut, LayerServerTime. Activation
 // requests carry the time of the user's last event, or before any, a time
 // from the X server: time 0 asks for no activation, which window managers
 // that prevent focus stealing refuse. The input focus is set at the server's
 // time, never at an older event's, which the server ignores once the focus
 // has changed since; giving it asks for no activation (FLTK's own request,
-// with time 0, is not made). A tool window is mapped with a user time of 0, so that
-// it leaves the keyboard where it is as it comes up. The windows that stay
+// with time 0, is not made). A tool window is mapped with a user time of 0
+// (LayerMapWithoutFocus), so that it leaves the keyboard where it is as it
+// comes up. The windows that stay
 // on top (WS_EX_TOPMOST) are raised above one just shown, brought to the
 // front or given the focus where no window manager runs: one keeps them
 // there itself (and xfwm4 takes a client's raise for an activation
@@ -48,7 +49,6 @@ enum AtomIndex {
   MotifAtom,
   ActiveAtom,
   ModalAtom,
-  UserTimeAtom,
   TimeProbeAtom,
   AtomCount
 };
@@ -61,7 +61,7 @@ void InternAtoms() {
                                   "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE",
                                   "_NET_WM_WINDOW_TYPE_UTILITY", "_MOTIF_WM_HINTS",
                                   "_NET_ACTIVE_WINDOW",  "_NET_WM_STATE_MODAL",
-                                  "_NET_WM_USER_TIME",   "VOZ_TIME_PROBE"};
+                                  "VOZ_TIME_PROBE"};
   XInternAtoms(fl_display, const_cast<char**>(names), AtomCount, False, Atoms);
   interned = true;
 }
@@ -185,19 +185,6 @@ void RaiseTopmostWindows() {
   }
 }
 }  // namespace
-
-void LayerMapWithoutFocus(Window native) {
-  InternAtoms();
-  long never = 0;
-  XChangeProperty(fl_display, native, Atoms[UserTimeAtom], XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&never), 1);
-}
-
-HWND LayerMainWindow() {
-  for (HWND window : LayerTopLevelWindows())
-    if (!window->IsToolWindow() && LayerNativeWindow(window)) return window;
-  return nullptr;
-}
 
 void LayerShowTopLevel(HWND window, Fl_Window* toolkit) {
   InternAtoms();

@@ -1,10 +1,12 @@
-// Window properties read from the X server, requests sent to the window
-// manager, and the frame a window manager put around a window: the small X
-// pieces that WindowManager.cpp and KeptWindows.cpp share.
+// Window properties read from and written to the X server, requests sent
+// to the window manager, the frame a window manager put around a window,
+// and which window is the main one: the small pieces that WindowManager.cpp
+// and KeptWindows.cpp share.
 //
-// Provides: LayerReadList, LayerListHolds, LayerSendToRoot, LayerFrameOf.
-// Does not provide: caching (every read asks the server) or any check that
-// the window manager answered a request.
+// Provides: LayerReadList, LayerListHolds, LayerSendToRoot, LayerFrameOf,
+// LayerMapWithoutFocus, LayerMainWindow. Does not provide: caching (every
+// read asks the server) or any check that the window manager answered a
+// request.
 #include "platform/fltk/Toolkit.h"
 
 #include <FL/x.H>
@@ -55,4 +57,17 @@ Window LayerFrameOf(Window window) {
     if (parent == root) return window;
     window = parent;
   }
+}
+
+void LayerMapWithoutFocus(Window native) {
+  static const Atom userTime = XInternAtom(fl_display, "_NET_WM_USER_TIME", False);
+  long never = 0;
+  XChangeProperty(fl_display, native, userTime, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&never), 1);
+}
+
+HWND LayerMainWindow() {
+  for (HWND window : LayerTopLevelWindows())
+    if (!window->IsToolWindow() && LayerNativeWindow(window)) return window;
+  return nullptr;
 }
