@@ -120,9 +120,24 @@ cancel_both_dialogs() {
   done
 }
 
+# Whether GTK's completion list is on the screen: a window of its own that
+# the window manager does not manage (override-redirect), shown only while
+# the chooser is open.
+completion_list_shown() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null |
+      awk '/Map State: IsViewable/ { v = 1 } /Override Redirect State: yes/ { o = 1 }
+           END { exit !(v && o) }' && return 0
+  done
+  return 1
+}
+
 # Types a full path into the GTK chooser's location field and accepts it.
 # GTK may show its completion list under the field once the typing has
-# settled; a Return then only closes the list, and a second one accepts.
+# settled, and a Return then only closes the list: Return is pressed again
+# while the list is up. (Pressed again on a guess, a second Return could
+# close the message box that the first one opens.)
 choose_path() {
   xdotool key ctrl+l
   settle
@@ -130,9 +145,12 @@ choose_path() {
   xdotool type --delay "${type_delay:-15}" "$1"
   settle
   xdotool key Return
-  settle
-  visible_windows | grep -qx "$dialog" && xdotool key Return
-  wait_for_dialog_gone "typing $1"
+  for _ in $(seq 300); do
+    visible_windows | grep -qx "$dialog" || { settle; return 0; }
+    completion_list_shown && { xdotool key Return; settle; }
+    sleep 0.1
+  done
+  fail "the dialog stayed open after typing $1"
 }
 
 save_as() { press save; wait_for_new_window "Save"; choose_path "$1"; }
