@@ -4,6 +4,7 @@
 // comes up asking for no focus.
 #include "LayerTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -11,56 +12,59 @@ namespace {
 
 class FocusTest : public LayerTest {
  protected:
-  // The activation request a window manager gets from the layer, as its
-  // client message to the root window: the time it carries.
-  // Every activation request made until the keyboard is on the window, as
-  // the times they carry; the window manager's answer comes after the
-  // requests, so all of them are in by then.
-  static std::vector<long> ActivationTimesUntilFocused(Window window,
-                                                       const std::function<void()>& request) {
+  // An activation request a window manager gets from the layer, as its
+  // client message to the root window: for which window, at what time.
+  struct Activation {
+    Window window;
+    long time;
+  };
+
+  // The activation requests made from the request on, until done holds of
+  // them (or 5 s have passed), and those already sent by then.
+  static std::vector<Activation> ActivationsUntil(
+      const std::function<void()>& request,
+      const std::function<bool(const std::vector<Activation>&)>& done) {
     Display* display = xinput::Connection();
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     request();
     const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    std::vector<long> times;
+    std::vector<Activation> seen;
     auto take = [&] {
       XSync(display, False);
       while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == ClientMessage && event.xclient.message_type == active)
-          times.push_back(event.xclient.data.l[1]);
+          seen.push_back({event.xclient.window, event.xclient.data.l[1]});
       }
     };
     PumpUntil([&] {
       take();
-      return xinput::FrameOf(xinput::FocusedWindow()) == xinput::FrameOf(window);
+      return done(seen);
     });
     take();
     XSelectInput(display, DefaultRootWindow(display), NoEventMask);
-    return times;
+    return seen;
   }
 
+  // The time the request for the window carries, or -1 without one.
   static long ActivationTimeOf(Window window, const std::function<void()>& request) {
-    Display* display = xinput::Connection();
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
-    request();
-    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    long time = -1;
-    PumpUntil([&] {
-      while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == ClientMessage && event.xclient.message_type == active &&
-            event.xclient.window == window)
-          time = event.xclient.data.l[1];
-      }
-      return time != -1;
+    auto forWindow = [&](const Activation& a) { return a.window == window; };
+    std::vector<Activation> seen = ActivationsUntil(request, [&](const auto& all) {
+      return std::any_of(all.begin(), all.end(), forWindow);
     });
-    XSelectInput(display, DefaultRootWindow(display), NoEventMask);
-    return time;
+    auto found = std::find_if(seen.begin(), seen.end(), forWindow);
+    return found == seen.end() ? -1 : found->time;
+  }
+
+  // Every request made until the keyboard is on the window: the window
+  // manager answers after the requests, so all of them are in by then.
+  static std::vector<Activation> ActivationsUntilFocused(Window window,
+                                                         const std::function<void()>& request) {
+    return ActivationsUntil(request, [&](const auto&) {
+      return xinput::FrameOf(xinput::FocusedWindow()) == xinput::FrameOf(window);
+    });
   }
 };
 
@@ -94,11 +98,11 @@ TEST_F(FocusTest, NoActivationRequestOnTheWayOfTheFocusCarriesTimeZero) {
   ShowWindow(panel, SW_SHOW);
   ShowWindow(main, SW_SHOW);
   for (HWND window : {main, panel, main}) {
-    std::vector<long> times = ActivationTimesUntilFocused(NativeOf(window), [&] {
+    std::vector<Activation> seen = ActivationsUntilFocused(NativeOf(window), [&] {
       SetForegroundWindow(window);
       SetFocus(window);
     });
-    EXPECT_FALSE(times.empty()) << "no activation request for " << NativeOf(window);
-    for (long time : times) EXPECT_GT(time, 0) << "a request for " << NativeOf(window);
+    EXPECT_FALSE(seen.empty()) << "no activation request for " << NativeOf(window);
+    for (const Activation& a : seen) EXPECT_GT(a.time, 0) << "a request for " << a.window;
   }
 }
