@@ -166,6 +166,14 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsAnError) {
   EXPECT_EQ(CommDlgExtendedError(), 0x3003u);  // FNERR_BUFFERTOOSMALL
 }
 
+// A call of the GTK that the file dialogs load, for a test to make inside
+// the dialog's own loop; null where GTK or the call is missing.
+template <class T>
+void BindGtk(const char* name, T& call) {
+  static void* const gtk = dlopen("libgtk-x11-2.0.so.0", RTLD_NOW);
+  call = gtk ? reinterpret_cast<T>(dlsym(gtk, name)) : nullptr;
+}
+
 // What the GTK chooser shows, read through GTK inside the dialog's own loop
 // (a timeout of the main loop that the dialog runs), which then cancels it.
 struct ShownChooser {
@@ -176,19 +184,17 @@ struct ShownChooser {
 class GtkInspector {
  public:
   GtkInspector() {
-    void* gtk = dlopen("libgtk-x11-2.0.so.0", RTLD_NOW);
-    if (!gtk) return;
-    Bind(gtk, "g_timeout_add", TimeoutAdd);
-    Bind(gtk, "gtk_window_list_toplevels", Toplevels);
-    Bind(gtk, "gtk_window_get_title", TitleOf);
-    Bind(gtk, "gtk_file_chooser_get_type", ChooserType);
-    Bind(gtk, "g_type_check_instance_is_a", IsA);
-    Bind(gtk, "gtk_file_chooser_list_filters", FiltersOf);
-    Bind(gtk, "gtk_file_chooser_get_filter", FilterOf);
-    Bind(gtk, "gtk_file_filter_get_name", FilterName);
-    Bind(gtk, "gtk_file_chooser_get_filename", FileOf);
-    Bind(gtk, "gtk_dialog_response", Respond);
-    TimeoutAdd(200, Look, this);
+    BindGtk("g_timeout_add", TimeoutAdd);
+    BindGtk("gtk_window_list_toplevels", Toplevels);
+    BindGtk("gtk_window_get_title", TitleOf);
+    BindGtk("gtk_file_chooser_get_type", ChooserType);
+    BindGtk("g_type_check_instance_is_a", IsA);
+    BindGtk("gtk_file_chooser_list_filters", FiltersOf);
+    BindGtk("gtk_file_chooser_get_filter", FilterOf);
+    BindGtk("gtk_file_filter_get_name", FilterName);
+    BindGtk("gtk_file_chooser_get_filename", FileOf);
+    BindGtk("gtk_dialog_response", Respond);
+    if (TimeoutAdd) TimeoutAdd(200, Look, this);
   }
   bool Ready() const { return TimeoutAdd != nullptr && Respond != nullptr; }
   ShownChooser Shown;
@@ -198,10 +204,6 @@ class GtkInspector {
     void* Data;
     List* Next;
   };
-  template <class T>
-  static void Bind(void* library, const char* name, T& call) {
-    call = reinterpret_cast<T>(dlsym(library, name));
-  }
   // Waits for the chooser and for its folder to load (the open chooser
   // selects the file then), reads it and cancels it.
   static int Look(void* data) {
@@ -292,25 +294,19 @@ TEST_F(FileDialogTest, APathLongerThanTheChoosersTakeIsNeverGivenToThem) {
 class GtkFailedRequests {
  public:
   GtkFailedRequests() {
-    void* gtk = dlopen("libgtk-x11-2.0.so.0", RTLD_NOW);
-    if (!gtk) return;
-    Bind(gtk, "g_timeout_add", TimeoutAdd);
-    Bind(gtk, "gdk_x11_get_default_xdisplay", Connection);
-    Bind(gtk, "gdk_error_trap_push", Push);
-    Bind(gtk, "gdk_error_trap_pop", Pop);
-    Bind(gtk, "gtk_grab_get_current", ModalWindow);
-    Bind(gtk, "gtk_dialog_response", Respond);
-    TimeoutAdd(200, Fail, this);
+    BindGtk("g_timeout_add", TimeoutAdd);
+    BindGtk("gdk_x11_get_default_xdisplay", Connection);
+    BindGtk("gdk_error_trap_push", Push);
+    BindGtk("gdk_error_trap_pop", Pop);
+    BindGtk("gtk_grab_get_current", ModalWindow);
+    BindGtk("gtk_dialog_response", Respond);
+    if (TimeoutAdd) TimeoutAdd(200, Fail, this);
   }
   bool Ready() const { return TimeoutAdd && Connection && Push && Pop && ModalWindow && Respond; }
   bool Made = false;
   int Trapped = -1;  // the code GTK's trap answered
 
  private:
-  template <class T>
-  static void Bind(void* library, const char* name, T& call) {
-    call = reinterpret_cast<T>(dlsym(library, name));
-  }
   static int Fail(void* data) {
     auto* self = static_cast<GtkFailedRequests*>(data);
     void* dialog = self->ModalWindow();
