@@ -3,24 +3,22 @@
 //
 // Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
 // LayerBringDialogForward (a dialog or box above the rest),
-// LayerDialogLosesOut, LayerServerTime. Activation
-// requests carry the time of the user's last event, or before any, a time
-// from the X server: time 0 asks for no activation, which window managers
-// that prevent focus stealing refuse. The input focus is set at the server's
-// time, never at an older event's, which the server ignores once the focus
-// has changed since; giving it asks for no activation (FLTK's own request,
-// with time 0, is not made). A tool window is mapped with a user time of 0
-// (LayerMapWithoutFocus), so that it leaves the keyboard where it is as it
-// comes up. The windows that stay
-// on top (WS_EX_TOPMOST) are raised above one just shown, brought to the
-// front or given the focus where no window manager runs: one keeps them
-// there itself (and xfwm4 takes a client's raise for an activation
-// request), but without one nobody else would. A tool window is a utility
-// window out of the task bar, transient for the program's main window, so
-// that the window manager minimises and restores it with that window and it
-// cannot be lost on its own. Does not provide: hints for child windows, or
-// any check that the window manager honoured them (KeptWindows.cpp watches
-// what it does).
+// LayerDialogLosesOut, LayerServerTime. Activation requests carry the time of
+// the user's last event, or before any, a time from the X server: time 0 asks
+// for no activation, which window managers that prevent focus stealing
+// refuse. The input focus is set at the server's time, never at an older
+// event's, which the server ignores once the focus has changed since; giving
+// it asks for no activation (FLTK's own request, with time 0, is not made). A
+// tool window is mapped with a user time of 0 (LayerMapWithoutFocus), so that
+// it leaves the keyboard where it is as it comes up. The windows that stay on
+// top (WS_EX_TOPMOST) are raised above one just shown, brought to the front
+// or given the focus where no window manager runs: one keeps them there
+// itself (and xfwm4 takes a client's raise for an activation request), but
+// without one nobody else would. A tool window is a utility window out of the
+// task bar, transient for the program's main window, so that the window
+// manager minimises and restores it with that window and it cannot be lost on
+// its own. Does not provide: hints for child windows, or any check that the
+// window manager honoured them (KeptWindows.cpp watches what it does).
 #include "platform/fltk/Toolkit.h"
 
 #include <FL/Fl.H>

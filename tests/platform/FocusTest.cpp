@@ -12,6 +12,17 @@ namespace {
 
 class FocusTest : public LayerTest {
  protected:
+  // The program's two windows, shown in its order: the panel first.
+  void ShowMainAndPanel() {
+    Main = Create(true, WS_OVERLAPPEDWINDOW, 0, 320, 240);
+    Panel = Create(false, WS_CAPTION, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 168, 104);
+    ASSERT_NE(Main, nullptr);
+    ASSERT_NE(Panel, nullptr);
+    ShowWindow(Panel, SW_SHOW);
+    ShowWindow(Main, SW_SHOW);
+  }
+  HWND Main = nullptr, Panel = nullptr;
+
   // An activation request a window manager gets from the layer, as its
   // client message to the root window: for which window, at what time.
   struct Activation {
@@ -73,31 +84,21 @@ class FocusTest : public LayerTest {
 // carries a time from the X server. A tool window comes up asking for no
 // focus (a user time of 0), so that it leaves the keyboard where it is.
 TEST_F(FocusTest, ActivationCarriesARealTimeAndAToolWindowAsksForNoFocus) {
-  HWND main = Create(true, WS_OVERLAPPEDWINDOW, 0, 320, 240);
-  HWND panel = Create(false, WS_CAPTION, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 168, 104);
-  ASSERT_NE(main, nullptr);
-  ASSERT_NE(panel, nullptr);
-  ShowWindow(panel, SW_SHOW);
-  ShowWindow(main, SW_SHOW);
-  EXPECT_GT(ActivationTimeOf(NativeOf(main), [&] { SetForegroundWindow(main); }), 0);
-  EXPECT_EQ(xinput::CardinalListProperty(NativeOf(panel), "_NET_WM_USER_TIME", "CARDINAL"),
+  ShowMainAndPanel();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GT(ActivationTimeOf(NativeOf(Main), [&] { SetForegroundWindow(Main); }), 0);
+  EXPECT_EQ(xinput::CardinalListProperty(NativeOf(Panel), "_NET_WM_USER_TIME", "CARDINAL"),
             std::vector<long>{0});
 }
-
-}  // namespace
 
 // The keyboard goes from one window to another as the program moves it at
 // start and after a dialog (SetForegroundWindow, then SetFocus): no request
 // on the way carries time 0, which window managers rank after every other
 // (and mutter logs as a buggy client's).
 TEST_F(FocusTest, NoActivationRequestOnTheWayOfTheFocusCarriesTimeZero) {
-  HWND main = Create(true, WS_OVERLAPPEDWINDOW, 0, 320, 240);
-  HWND panel = Create(false, WS_CAPTION, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 168, 104);
-  ASSERT_NE(main, nullptr);
-  ASSERT_NE(panel, nullptr);
-  ShowWindow(panel, SW_SHOW);
-  ShowWindow(main, SW_SHOW);
-  for (HWND window : {main, panel, main}) {
+  ShowMainAndPanel();
+  ASSERT_FALSE(HasFatalFailure());
+  for (HWND window : {Main, Panel, Main}) {
     std::vector<Activation> seen = ActivationsUntilFocused(NativeOf(window), [&] {
       SetForegroundWindow(window);
       SetFocus(window);
@@ -106,3 +107,5 @@ TEST_F(FocusTest, NoActivationRequestOnTheWayOfTheFocusCarriesTimeZero) {
     for (const Activation& a : seen) EXPECT_GT(a.time, 0) << "a request for " << a.window;
   }
 }
+
+}  // namespace
