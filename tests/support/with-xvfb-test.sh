@@ -2,8 +2,8 @@
 # with-xvfb.sh ends when its command ends, and stops its X server then, also
 # a server that misses the first SIGTERM (as Xvfb does when the signal comes
 # just before it goes back to wait for clients); the command has a home
-# folder of its own. The server here is a stand-in
-# found first on PATH, as are xdpyinfo and the readiness probe's answer.
+# folder of its own. The server here is a stand-in found first on PATH, as
+# are xdpyinfo and the readiness probe's answer.
 #   with-xvfb-test.sh path/to/with-xvfb.sh
 set -uo pipefail
 script="$1"
