@@ -25,9 +25,11 @@ bus_log="${TMPDIR:-/tmp}/start-wm.$$.log"
 source "$(dirname "$0")/stop-child.sh"
 stop_wm() {
   [[ -n "$probe_pid" ]] && stop_child "$probe_pid" "the probe window"
-  # The window manager first, so that the bus session ends with it.
+  # The window manager first, so that the bus session ends with it:
+  # dbus-run-session ends its bus once its command has ended, but one
+  # stopped by a signal leaves the bus running for good.
   [[ -n "$wm_pid" ]] && stop_child "$wm_pid" "$name"
-  [[ -n "$bus_pid" ]] && stop_child "$bus_pid" "the D-Bus session of $name"
+  [[ -n "$bus_pid" ]] && stop_child "$bus_pid" "the D-Bus session of $name" 5
   rm -f "$bus_log"
 }
 trap stop_wm EXIT
