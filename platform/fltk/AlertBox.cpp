@@ -32,8 +32,10 @@ void KeepTheBoxForward(void* shown) {
   Fl_Window* box = Fl::modal();
   if (!box || !box->shown()) return;
   if (!shown && !LayerViewable(fl_xid(box))) return Fl::repeat_timeout(0.02, KeepTheBoxForward);
-  if (!shown || LayerTakeDialogForward() || LayerDialogLosesOut(fl_xid(box)))
+  if (!shown)
     LayerBringDialogForward(fl_xid(box));
+  else
+    LayerKeepDialogForward(fl_xid(box));
   Fl::repeat_timeout(0.05, KeepTheBoxForward, box);
 }
 }  // namespace

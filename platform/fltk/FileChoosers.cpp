@@ -205,8 +205,7 @@ int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   while (response == ResponseNone) {
     while (gtk.events_pending() && response == ResponseNone) gtk.main_iteration();
     if (!presented) presented = LayerViewable(native);
-    if (presented && (LayerTakeDialogForward() || LayerDialogLosesOut(native)))
-      LayerBringDialogForward(native);
+    if (presented) LayerKeepDialogForward(native);
     Fl::wait(0.01);  // the layer's own windows: exposes, the window manager
   }
   return response;

@@ -245,18 +245,16 @@ int WatchStates(void* event, void*) {
 }
 
 std::string WindowManagerName() {
-  static const Atom check = Intern("_NET_SUPPORTING_WM_CHECK"), name = Intern("_NET_WM_NAME"),
-                    utf8 = Intern("UTF8_STRING");
-  std::vector<long> supporting =
-      LayerReadList(RootWindow(fl_display, fl_screen), check, XA_WINDOW);
-  if (supporting.empty()) return "";
+  static const Atom name = Intern("_NET_WM_NAME"), utf8 = Intern("UTF8_STRING");
+  const Window check = LayerWindowManagerCheck();
+  if (!check) return "";
   Atom type;
   int format;
   unsigned long count = 0, after;
   unsigned char* data = nullptr;
   std::string text;
-  if (XGetWindowProperty(fl_display, static_cast<Window>(supporting[0]), name, 0, 64, False, utf8,
-                         &type, &format, &count, &after, &data) == Success && data && format == 8)
+  if (XGetWindowProperty(fl_display, check, name, 0, 64, False, utf8, &type, &format, &count,
+                         &after, &data) == Success && data && format == 8)
     text.assign(reinterpret_cast<const char*>(data), count);
   if (data) XFree(data);
   return text;

@@ -166,6 +166,12 @@ void LayerSendToRoot(Window native, Atom message, long a, long b, long c, long d
 // the window itself without one; 0 for a window that is gone.
 Window LayerFrameOf(Window window);
 
+// The window that a window manager announcing itself (EWMH) names as its
+// own: the one _NET_SUPPORTING_WM_CHECK on the root names, if it names
+// itself too (a property left by one that has gone does not count); 0
+// without a window manager.
+Window LayerWindowManagerCheck();
+
 // A window about to be mapped asks for no focus as it comes up: the user
 // has not used it yet (_NET_WM_USER_TIME 0).
 void LayerMapWithoutFocus(Window native);
@@ -210,13 +216,15 @@ Time LayerServerTime();
 // prevents focus stealing allows it), raised, and given the X input focus.
 void LayerBringDialogForward(Window dialog);
 
-// Whether the X input focus is on a top-level layer window, or one stands
-// above the dialog. While a modal loop runs they are all disabled and none
-// may keep the keyboard or cover the dialog: the loop brings its dialog
-// forward again, whatever report of the window manager's doing was missed
-// or came in another order (it may raise a clicked window after the press
-// has been reported).
-bool LayerDialogLosesOut(Window dialog);
+// One look of a modal loop at its dialog on the screen: brought forward
+// (LayerBringDialogForward) when the core asks for it (LayerTakeDialogForward:
+// a disabled window was clicked or activated), or when the X input focus is
+// on a top-level layer window or one stands above the dialog. While the loop
+// runs they are all disabled and none may keep the keyboard or cover the
+// dialog, whatever report of the window manager's doing was missed or came
+// in another order (it may raise a clicked window after the press has been
+// reported).
+void LayerKeepDialogForward(Window dialog);
 
 // ---------------------------------------------------------------------------
 // What the window manager does later (KeptWindows.cpp).

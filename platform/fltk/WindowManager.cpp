@@ -3,9 +3,9 @@
 //
 // Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
 // LayerBringDialogForward (a dialog or box above the rest),
-// LayerDialogLosesOut, LayerServerTime. Activation requests carry the time of
-// the user's last event, or before any, a time from the X server: time 0 asks
-// for no activation, which window managers that prevent focus stealing
+// LayerKeepDialogForward, LayerServerTime. Activation requests carry the time
+// of the user's last event, or before any, a time from the X server: time 0
+// asks for no activation, which window managers that prevent focus stealing
 // refuse. The input focus is set at the server's time, never at an older
 // event's, which the server ignores once the focus has changed since; giving
 // it asks for no activation (FLTK's own request, with time 0, is not made). A
@@ -160,23 +160,12 @@ void TieToTopmostWindow(Window dialog) {
   XSetTransientForHint(fl_display, dialog, topmost);
 }
 
-// Whether a window manager runs that announces itself (EWMH): its child
-// window names itself as well, so a property left behind by one that has
-// gone does not count.
-bool WindowManagerRuns() {
-  static const Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
-  std::vector<long> supporting = LayerReadList(RootWindow(fl_display, fl_screen), check, XA_WINDOW);
-  if (supporting.empty()) return false;
-  std::vector<long> own = LayerReadList(static_cast<Window>(supporting[0]), check, XA_WINDOW);
-  return !own.empty() && own[0] == supporting[0];
-}
-
 // Only without a window manager: one keeps the windows that stay on top
 // there itself, and may take a raise request of a client as a request to
 // activate the window (xfwm4 does), so raising the panel after the
 // rendering window was activated would hand the keyboard to the panel.
 void RaiseTopmostWindows() {
-  if (WindowManagerRuns()) return;
+  if (LayerWindowManagerCheck()) return;
   for (HWND window : LayerTopLevelWindows()) {
     Window native = LayerNativeWindow(window);
     if (native && (window->exStyle & WS_EX_TOPMOST)) XRaiseWindow(fl_display, native);
@@ -267,10 +256,10 @@ bool CoveredByALayerWindow(Window dialog) {
 }
 }  // namespace
 
-bool LayerDialogLosesOut(Window dialog) {
-  return KeyboardOnALayerWindow() || CoveredByALayerWindow(dialog);
+void LayerKeepDialogForward(Window dialog) {
+  if (LayerTakeDialogForward() || KeyboardOnALayerWindow() || CoveredByALayerWindow(dialog))
+    LayerBringDialogForward(dialog);
 }
-
 
 Time LayerServerTime() {
   InternAtoms();

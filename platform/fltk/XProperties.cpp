@@ -4,7 +4,7 @@
 // and KeptWindows.cpp share.
 //
 // Provides: LayerReadList, LayerListHolds, LayerSendToRoot, LayerFrameOf,
-// LayerMapWithoutFocus, LayerMainWindow. Does not provide: caching (every
+// LayerWindowManagerCheck, LayerMapWithoutFocus, LayerMainWindow. Does not provide: caching (every
 // read asks the server) or any check that the window manager answered a
 // request.
 #include "platform/fltk/Toolkit.h"
@@ -57,6 +57,15 @@ Window LayerFrameOf(Window window) {
     if (parent == root) return window;
     window = parent;
   }
+}
+
+Window LayerWindowManagerCheck() {
+  static const Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
+  std::vector<long> supporting = LayerReadList(RootWindow(fl_display, fl_screen), check, XA_WINDOW);
+  if (supporting.empty()) return 0;
+  const Window window = static_cast<Window>(supporting[0]);
+  std::vector<long> own = LayerReadList(window, check, XA_WINDOW);
+  return !own.empty() && static_cast<Window>(own[0]) == window ? window : 0;
 }
 
 void LayerMapWithoutFocus(Window native) {
