@@ -4,9 +4,9 @@
 // The state: the focus record (the window that has the keyboard focus as
 // the program sees it; its top-level window is the active one), the capture
 // (the window that holds the mouse), the WS_DISABLED bit of each window's
-// style, and the modal bracket (its depth, the windows it disabled, the
-// window that was active before it, and whether its dialog is to come
-// forward again). Three things change it: the program's
+// style, and the modal bracket (its depth, the windows it disabled, and
+// the window that was active before it). Three things change it: the
+// program's
 // calls, the toolkit's reports of the window manager's activation, of its
 // loss and of a press (Reports.h, as default processing hands them on), and
 // the end of a window.
@@ -14,10 +14,10 @@
 // Provides: SetForegroundWindow, SetFocus, GetFocus, SetCapture and
 // ReleaseCapture (WM_CAPTURECHANGED is sent to the window that loses the
 // capture, and posted when it goes with the focus), EnableWindow,
-// IsWindowEnabled, LayerTakeDialogForward (Reports.h), and the activation
-// and modal side of Core.h. Does not
+// IsWindowEnabled, and the activation and modal side of Core.h. Does not
 // provide: WM_ACTIVATE, WM_SETFOCUS or WM_KILLFOCUS, GetCapture, owner
-// windows, or a modal loop itself (each box or dialog runs its own).
+// windows, a modal loop itself (each box or dialog runs its own), or
+// bringing its dialog forward (the toolkit's, platform/fltk/Input.cpp).
 #include "platform/core/Core.h"
 #include "platform/fltk/Toolkit.h"
 
@@ -30,15 +30,9 @@ HWND CaptureWindow = nullptr;
 int ModalDepth = 0;
 std::vector<HWND> DisabledWindows;
 HWND ActiveBefore = nullptr;
-bool DialogForwardAsked = false;
 
-// A disabled window that the user clicks or the window manager activates
-// while a modal loop runs: the loop's dialog comes forward instead.
-bool AsksForTheDialog(HWND window) {
-  if (ModalDepth == 0 || LayerTakesInput(window)) return false;
-  DialogForwardAsked = true;
-  return true;
-}
+// A disabled window cannot be active while a modal loop runs.
+bool DisabledDuringALoop(HWND window) { return ModalDepth > 0 && !LayerTakesInput(window); }
 }  // namespace
 
 BOOL SetForegroundWindow(HWND window) {
@@ -93,13 +87,13 @@ BOOL IsWindowEnabled(HWND window) {
 }
 
 void LayerActivateOnPress(HWND window) {
-  if (AsksForTheDialog(window) || !LayerTakesInput(window) || FocusWindow == window) return;
+  if (!LayerTakesInput(window) || FocusWindow == window) return;
   SetForegroundWindow(window);
   SetFocus(window);
 }
 
 void LayerNoteActivation(HWND window) {
-  if (AsksForTheDialog(window)) return;
+  if (DisabledDuringALoop(window)) return;
   LayerWindow* focused = LayerFindWindow(FocusWindow);
   if (FocusWindow != window && !(focused && focused->parent == window)) FocusWindow = window;
 }
@@ -119,7 +113,7 @@ void LayerForgetActivationOf(HWND window) {
 
 void LayerBeginModal() {
   if (ModalDepth++ > 0) return;
-  DialogForwardAsked = false;
+  LayerModalLoopBegins();
   ActiveBefore = GetFocus();
   DisabledWindows.clear();
   for (HWND window : LayerTopLevelWindows())
@@ -131,7 +125,7 @@ void LayerBeginModal() {
 
 void LayerEndModal() {
   if (ModalDepth == 0 || --ModalDepth > 0) return;
-  LayerDropInputMadeUntilNow();
+  LayerModalLoopEnded();
   for (HWND window : DisabledWindows)
     if (LayerFindWindow(window)) EnableWindow(window, TRUE);
   DisabledWindows.clear();
@@ -140,10 +134,4 @@ void LayerEndModal() {
     SetFocus(ActiveBefore);
   }
   ActiveBefore = nullptr;
-}
-
-bool LayerTakeDialogForward() {
-  const bool asked = DialogForwardAsked && ModalDepth > 0;
-  DialogForwardAsked = false;
-  return asked;
 }

@@ -109,9 +109,8 @@ const LayerClass& LayerButtonClass();
 // WM_NCACTIVATE TRUE: the window manager activated a top-level window (the
 // user chose it, or it came back after a dialog): the focus record follows,
 // unless the focus is already on the window or one of its children.
-// Either on a disabled window while a modal loop runs asks for the loop's
-// dialog to come forward (LayerTakeDialogForward), and the focus record
-// stays.
+// Either on a disabled window while a modal loop runs leaves the focus
+// record where it is (the toolkit side brings the loop's dialog forward).
 // WM_NCACTIVATE FALSE: the window lost the input focus to another window;
 // a mouse capture held by it or its children ends (WM_CAPTURECHANGED,
 // posted).
@@ -124,9 +123,9 @@ void LayerForgetActivationOf(HWND window);
 
 // A modal loop is about to run: disables every top-level layer window and
 // remembers which one was active. LayerEndModal enables them again and
-// activates that window; mouse and key events made before it that arrive
-// later are dropped (LayerDropInputMadeUntilNow). Brackets nest; only the
-// outermost one acts.
+// activates that window. The toolkit hears of both (LayerModalLoopBegins,
+// LayerModalLoopEnded), for the loop's dialog and the input made during
+// it. Brackets nest; only the outermost one acts.
 void LayerBeginModal();
 void LayerEndModal();
 

@@ -7,9 +7,8 @@
 //
 // Provides: LayerWindow, LayerFindWindow, LayerToolkitWindow,
 // LayerTopLevelWindows (platform/core/WindowTable.cpp), LayerSendReport and
-// LayerPostReport (platform/core/Messages.cpp), and LayerTakeDialogForward
-// (platform/core/Activation.cpp). Does not provide: changing the table, or
-// any other Win32 state.
+// LayerPostReport (platform/core/Messages.cpp). Does not provide: changing
+// the table, or any other Win32 state.
 #pragma once
 
 #include "platform/core/Win32Api.h"
@@ -62,17 +61,10 @@ std::vector<HWND> LayerTopLevelWindows();
 // default processing keeps the core's state:
 //   WM_MOUSEACTIVATE  a mouse press in a top-level window (activation on
 //                     press: it comes to the front with the keyboard focus;
-//                     on a disabled window while a modal loop runs, the
-//                     loop's dialog is to come forward instead);
+//                     a disabled one does not);
 //   WM_NCACTIVATE     the window manager activated the window (wParam TRUE;
 //                     a disabled one, while a modal loop runs, cannot be
-//                     active, and the loop's dialog is to come forward) or
-//                     it lost the X input focus to another window (FALSE).
+//                     active) or it lost the X input focus to another
+//                     window (FALSE).
 LRESULT LayerSendReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void LayerPostReport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// While a modal loop runs, true once after each report that asks for its
-// dialog to come forward again (a press on a disabled window, or the window
-// manager's activation of one), as Win32 brings a dialog forward when its
-// disabled owner is clicked. The box or chooser that runs the loop asks.
-bool LayerTakeDialogForward();

@@ -11,8 +11,13 @@
 // the previous-state bit set; LayerWatchFocus, which reports a top-level
 // window that the window manager activates and one that loses the X input
 // focus (WM_NCACTIVATE TRUE and FALSE, sent), and a press on a disabled one
-// (WM_MOUSEACTIVATE, sent); LayerDropInputMadeUntilNow, after which the
-// mouse and key events made before it are dropped. Does not provide:
+// (WM_MOUSEACTIVATE, sent); the modal loops' side of input:
+// LayerModalLoopBegins, LayerModalLoopEnded, after which the mouse and key
+// events made before it are dropped, and LayerTakeDialogForward, which a
+// press on a disabled window or its activation during the loop asks for.
+// It keeps the keys held down (for auto-repeat), the last pointer position
+// it posted, the time before which input is dropped, and whether a modal
+// loop runs and its dialog is asked forward. Does not provide:
 // other keys (the numpad, function keys, modifiers alone), middle-button
 // messages, double clicks, mouse routing for a capture (X11's implicit grab
 // already sends the movement and the release of a held button to the window
@@ -33,6 +38,18 @@ std::bitset<256> KeyIsDown;
 // Mouse and key events made before this server time are dropped.
 Time InputMadeBefore = 0;
 bool HaveInputMadeBefore = false;
+
+// Whether one of the core's modal loops runs, and whether its dialog is to
+// come forward again.
+bool ModalLoopRuns = false;
+bool DialogForwardAsked = false;
+
+// A disabled window that the user clicks or the window manager activates
+// while a modal loop runs: the loop's dialog is to come forward, as Win32
+// brings a dialog forward when its disabled owner is clicked.
+void AskForTheDialogOver(HWND window) {
+  if (ModalLoopRuns && !LayerTakesInput(window)) DialogForwardAsked = true;
+}
 
 // The time of a mouse or key event, and whether it is one.
 bool InputTime(const XEvent& x, Time& time) {
@@ -164,18 +181,20 @@ HWND TopLevelOf(Window native) {
 // or one that a keyboard grab makes and takes back, keeps the window's
 // focus, as Win32 keeps the active window; focus that comes in from another
 // window is the window manager's activation.
-// A press on a disabled window is reported here, where the core brings the
-// running dialog forward, because FLTK itself drops presses outside its
-// own modal window (the message box) before any window hears of them.
+// A press on a disabled window is seen here, and asks for the running
+// dialog to come forward, because FLTK itself drops presses outside its own
+// modal window (the message box) before any window hears of them.
 int WatchFocus(void* event, void*) {
   const XEvent& x = *static_cast<const XEvent*>(event);
   if (MadeDuringADialog(x) && TopLevelOf(x.xany.window)) return 1;  // FLTK ignores it
   if (x.type == ButtonPress) {
     HWND window = TopLevelOf(x.xbutton.window);
-    if (window && !LayerTakesInput(window))
+    if (window && !LayerTakesInput(window)) {
+      AskForTheDialogOver(window);
       LayerSendReport(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(window),
                       MAKELPARAM(HTCLIENT, x.xbutton.button == Button3 ? WM_RBUTTONDOWN
                                                                       : WM_LBUTTONDOWN));
+    }
     return 0;
   }
   if (x.type != FocusIn && x.type != FocusOut) return 0;
@@ -184,19 +203,32 @@ int WatchFocus(void* event, void*) {
   if (focus.mode == NotifyGrab) return 0;
   HWND window = TopLevelOf(focus.window);
   if (!window) return 0;
-  if (x.type == FocusIn)
+  if (x.type == FocusIn) {
+    AskForTheDialogOver(window);
     LayerSendReport(window, WM_NCACTIVATE, TRUE, 0);
-  else if (focus.mode != NotifyUngrab)
+  } else if (focus.mode != NotifyUngrab)
     LayerSendReport(window, WM_NCACTIVATE, FALSE, 0);
   return 0;
 }
 
 }  // namespace
 
-void LayerDropInputMadeUntilNow() {
+void LayerModalLoopBegins() {
+  ModalLoopRuns = true;
+  DialogForwardAsked = false;
+}
+
+void LayerModalLoopEnded() {
+  ModalLoopRuns = false;
   if (!fl_display) return;
   InputMadeBefore = LayerServerTime();
   HaveInputMadeBefore = true;
+}
+
+bool LayerTakeDialogForward() {
+  const bool asked = DialogForwardAsked && ModalLoopRuns;
+  DialogForwardAsked = false;
+  return asked;
 }
 
 void LayerWatchFocus() {

@@ -17,8 +17,9 @@
 //   ToolkitButtons.cpp the FLTK push button behind a "BUTTON" window
 //   Input.cpp          keyboard and mouse events as messages, the watch of
 //                      the X input focus and of presses on disabled
-//                      windows, and the dropping of input made during a
-//                      dialog (X: its focus, mouse and key events)
+//                      windows, the request that brings a modal loop's
+//                      dialog forward, and the dropping of input made
+//                      during a dialog (X: its focus, mouse and key events)
 //   WindowManager.cpp  showing a top-level window with its window-manager
 //                      hints, raising, activation requests with their
 //                      time, input focus (through FLTK's internal
@@ -27,8 +28,8 @@
 //                      windows shown and minimised with the main window and
 //                      kept on top (X: size hints, window states)
 //   XProperties.cpp    property reads and writes, requests to the window
-//                      manager, a window's frame and the main window, for
-//                      the two above (X)
+//                      manager, a window's frame, the server's time and the
+//                      main window, for the files above (X)
 //   AlertBox.cpp       FLTK's alert box behind MessageBoxA
 //   FileChoosers.cpp   GTK's and FLTK's file choosers (X: transient hint)
 //   Glx.cpp            visuals and GL contexts for pixel formats and
@@ -141,12 +142,19 @@ bool LayerTranslateEvent(HWND window, int event);
 // window hears of it, as WM_MOUSEACTIVATE (Input.cpp).
 void LayerWatchFocus();
 
-// A modal loop has ended: the mouse and key events of the layer's windows
-// made until now are dropped when they arrive later (a window manager that
-// holds a click to focus the window first may hand it on only after the
-// dialog has closed), so that nothing done during the dialog acts after it
-// (Input.cpp).
-void LayerDropInputMadeUntilNow();
+// One of the core's modal loops is about to run, or has ended (Input.cpp).
+// While it runs, a press on a disabled top-level window or the window
+// manager's activation of one asks for its dialog to come forward, as
+// Win32 brings a dialog forward when its disabled owner is clicked; the
+// loop's box or chooser takes the request (LayerTakeDialogForward, true
+// once after each). Once it has ended, the mouse and key events of the
+// layer's windows made until then are dropped when they arrive later (a
+// window manager that holds a click to focus the window first may hand it
+// on only after the dialog has closed), so that nothing done during the
+// dialog acts after it.
+void LayerModalLoopBegins();
+void LayerModalLoopEnded();
+bool LayerTakeDialogForward();
 
 // ---------------------------------------------------------------------------
 // Properties, requests, frames and the main window (XProperties.cpp).
@@ -175,6 +183,9 @@ Window LayerWindowManagerCheck();
 // A window about to be mapped asks for no focus as it comes up: the user
 // has not used it yet (_NET_WM_USER_TIME 0).
 void LayerMapWithoutFocus(Window native);
+
+// The X server's time now, from a zero-length property change.
+Time LayerServerTime();
 
 // The program's main window: its first shown top-level window that is not a
 // tool window (WS_EX_TOOLWINDOW), or null. Tool windows belong to it.
@@ -206,9 +217,6 @@ bool LayerBringToFront(HWND window);
 // time 0, is not made (through FLTK's internal fl_xfocus).
 void LayerGiveInputFocus(HWND window);
 
-// The X server's time now, from a zero-length property change.
-Time LayerServerTime();
-
 // A dialog's X window that is on the screen: kept above the windows that
 // stay on top (transient for the first of them, and _NET_WM_STATE_ABOVE)
 // and marked modal (_NET_WM_STATE_MODAL), activated
@@ -217,8 +225,8 @@ Time LayerServerTime();
 void LayerBringDialogForward(Window dialog);
 
 // One look of a modal loop at its dialog on the screen: brought forward
-// (LayerBringDialogForward) when the core asks for it (LayerTakeDialogForward:
-// a disabled window was clicked or activated), or when the X input focus is
+// (LayerBringDialogForward) when a disabled window was clicked or activated
+// (LayerTakeDialogForward), or when the X input focus is
 // on a top-level layer window or one stands above the dialog. While the loop
 // runs they are all disabled and none may keep the keyboard or cover the
 // dialog, whatever report of the window manager's doing was missed or came

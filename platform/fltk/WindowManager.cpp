@@ -3,7 +3,7 @@
 //
 // Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
 // LayerBringDialogForward (a dialog or box above the rest),
-// LayerKeepDialogForward, LayerServerTime. Activation requests carry the time
+// LayerKeepDialogForward. Activation requests carry the time
 // of the user's last event, or before any, a time from the X server: time 0
 // asks for no activation, which window managers that prevent focus stealing
 // refuse. The input focus is set at the server's time, never at an older
@@ -47,7 +47,6 @@ enum AtomIndex {
   MotifAtom,
   ActiveAtom,
   ModalAtom,
-  TimeProbeAtom,
   AtomCount
 };
 Atom Atoms[AtomCount];
@@ -58,8 +57,7 @@ void InternAtoms() {
   const char* names[AtomCount] = {"_NET_WM_STATE",       "_NET_WM_STATE_ABOVE",
                                   "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE",
                                   "_NET_WM_WINDOW_TYPE_UTILITY", "_MOTIF_WM_HINTS",
-                                  "_NET_ACTIVE_WINDOW",  "_NET_WM_STATE_MODAL",
-                                  "VOZ_TIME_PROBE"};
+                                  "_NET_ACTIVE_WINDOW",  "_NET_WM_STATE_MODAL"};
   XInternAtoms(fl_display, const_cast<char**>(names), AtomCount, False, Atoms);
   interned = true;
 }
@@ -91,30 +89,8 @@ void DropCaptionButtons(Window native, bool resizable) {
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
 
-// The X server's time now: a zero-length change of a property of a window
-// of the layer's own is answered with a PropertyNotify that carries it.
-Bool IsTimeProbeEvent(Display*, XEvent* event, XPointer window) {
-  return event->type == PropertyNotify &&
-         event->xproperty.window == *reinterpret_cast<Window*>(window);
-}
-
-Time ServerTime() {
-  static Window probe = 0;
-  if (!probe) {
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    probe = XCreateWindow(fl_display, RootWindow(fl_display, fl_screen), -1, -1, 1, 1, 0, 0,
-                          InputOnly, CopyFromParent, CWEventMask, &attributes);
-  }
-  XChangeProperty(fl_display, probe, Atoms[TimeProbeAtom], XA_CARDINAL, 32, PropModeAppend,
-                  nullptr, 0);
-  XEvent event;
-  XIfEvent(fl_display, &event, IsTimeProbeEvent, reinterpret_cast<XPointer>(&probe));
-  return event.xproperty.time;
-}
-
 // The time an activation request carries.
-long UserTime() { return static_cast<long>(fl_event_time != 0 ? fl_event_time : ServerTime()); }
+long UserTime() { return static_cast<long>(fl_event_time != 0 ? fl_event_time : LayerServerTime()); }
 
 // Each tool window belongs to the main window, as a Win32 tool window to its
 // owner: the window manager keeps it above that window, minimises it and
@@ -259,11 +235,6 @@ bool CoveredByALayerWindow(Window dialog) {
 void LayerKeepDialogForward(Window dialog) {
   if (LayerTakeDialogForward() || KeyboardOnALayerWindow() || CoveredByALayerWindow(dialog))
     LayerBringDialogForward(dialog);
-}
-
-Time LayerServerTime() {
-  InternAtoms();
-  return ServerTime();
 }
 
 void LayerBringDialogForward(Window dialog) {

@@ -1,12 +1,12 @@
 // Window properties read from and written to the X server, requests sent
 // to the window manager, the frame a window manager put around a window,
-// and which window is the main one: the small pieces that WindowManager.cpp
-// and KeptWindows.cpp share.
+// the server's time, and which window is the main one: the small pieces
+// that WindowManager.cpp, KeptWindows.cpp and Input.cpp share.
 //
 // Provides: LayerReadList, LayerListHolds, LayerSendToRoot, LayerFrameOf,
-// LayerWindowManagerCheck, LayerMapWithoutFocus, LayerMainWindow. Does not provide: caching (every
-// read asks the server) or any check that the window manager answered a
-// request.
+// LayerWindowManagerCheck, LayerMapWithoutFocus, LayerServerTime,
+// LayerMainWindow. Does not provide: caching (every read asks the server)
+// or any check that the window manager answered a request.
 #include "platform/fltk/Toolkit.h"
 
 #include <FL/x.H>
@@ -73,6 +73,30 @@ void LayerMapWithoutFocus(Window native) {
   long never = 0;
   XChangeProperty(fl_display, native, userTime, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&never), 1);
+}
+
+namespace {
+// A zero-length change of a property of a window of the layer's own is
+// answered with a PropertyNotify that carries the server's time.
+Bool IsTimeProbeEvent(Display*, XEvent* event, XPointer window) {
+  return event->type == PropertyNotify &&
+         event->xproperty.window == *reinterpret_cast<Window*>(window);
+}
+}  // namespace
+
+Time LayerServerTime() {
+  static const Atom probeProperty = XInternAtom(fl_display, "VOZ_TIME_PROBE", False);
+  static Window probe = 0;
+  if (!probe) {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    probe = XCreateWindow(fl_display, RootWindow(fl_display, fl_screen), -1, -1, 1, 1, 0, 0,
+                          InputOnly, CopyFromParent, CWEventMask, &attributes);
+  }
+  XChangeProperty(fl_display, probe, probeProperty, XA_CARDINAL, 32, PropModeAppend, nullptr, 0);
+  XEvent event;
+  XIfEvent(fl_display, &event, IsTimeProbeEvent, reinterpret_cast<XPointer>(&probe));
+  return event.xproperty.time;
 }
 
 HWND LayerMainWindow() {
