@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/TaskModal.h"
 #include "platform/forms/FormRules.h"
 #ifdef _WIN32
 #include "platform/forms/WideFileDialog.h"
@@ -95,61 +96,6 @@ void PlaceAtDpi(HWND window, int left, int top, int width, int height, int dpi) 
                AtDpi(height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// While a dialog of the form library or its error box runs its own loop,
-// every other window of the program is disabled, and when it closes they
-// are enabled again and the window that was active before is activated.
-// Windows' dialogs disable only their owner (the panel), so the rendering
-// window would go on taking clicks and keys. On Linux the layer's dialogs
-// and boxes do all of this themselves.
-class TTaskWindowsDisabled {
- public:
-#ifdef _WIN32
-  TTaskWindowsDisabled() : ActiveBefore(GetActiveWindow()) {
-    EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this));
-  }
-  ~TTaskWindowsDisabled() {
-    ActivateTheWindowActiveBefore();
-    for (HWND window : Disabled)
-      if (IsWindow(window)) EnableWindow(window, TRUE);
-  }
-
- private:
-  // Under Wine a window manager chooses the window that gets the focus
-  // when the dialog goes, and asks it to take the focus a moment later;
-  // Wine hands the focus of a disabled window on to the active one. So the
-  // window active before is enabled and activated at once, and the others
-  // stay disabled while Wine reads the window manager's events of that
-  // moment, for at most a quarter of a second. Paints are handled, so that
-  // what the dialog covered is drawn again; every other message stays
-  // queued for the program's loop.
-  void ActivateTheWindowActiveBefore() {
-    if (ActiveBefore == nullptr || !IsWindow(ActiveBefore)) return;
-    EnableWindow(ActiveBefore, TRUE);
-    SetActiveWindow(ActiveBefore);
-    const DWORD end = GetTickCount() + 250;
-    for (DWORD now = GetTickCount(); now < end; now = GetTickCount()) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
-      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    }
-  }
-  static BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
-    auto* self = reinterpret_cast<TTaskWindowsDisabled*>(data);
-    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
-      EnableWindow(window, FALSE);
-      self->Disabled.push_back(window);
-    }
-    return TRUE;
-  }
-  HWND ActiveBefore;
-  std::vector<HWND> Disabled;
-#else
-  TTaskWindowsDisabled() {}  // the layer's own bracket does the work
-  ~TTaskWindowsDisabled() {}
-#endif
-};
-
 }  // namespace
 
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -191,11 +137,8 @@ bool TOpenDialog::Execute() {
   request.nMaxFile = static_cast<DWORD>(file.size());
   request.Flags = Options;
   request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-  BOOL chosen;
-  {
-    TTaskWindowsDisabled modal;
-    chosen = RunDialog(request);
-  }
+  BOOL chosen = FALSE;
+  RunTaskModal([&] { chosen = RunDialog(request); });
   if (!chosen) {
     // A name that the dialog cannot hand back whole is an error, not a
     // cancel; FileName keeps the last name that could be used.
@@ -437,9 +380,10 @@ void TApplication::Initialize() {
 
 // Task-modal: every window of the program is disabled while the box is open.
 void TApplication::ShowException(const std::exception& error) {
-  TTaskWindowsDisabled modal;
-  MessageBoxA(nullptr, ExceptionBoxText(error.what()).c_str(), Title.c_str(),
-              MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  RunTaskModal([&] {
+    MessageBoxA(nullptr, ExceptionBoxText(error.what()).c_str(), Title.c_str(),
+                MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  });
 }
 
 bool TApplication::IsFormMessage(MSG& msg) {

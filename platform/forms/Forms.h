@@ -1,8 +1,10 @@
 // A small form library over the Win32 API: a form built from a form
 // description, push buttons, the standard open and save dialogs, Show and
 // Close with the close query, and the display of an error that escapes an
-// event handler. It calls only Win32 names (platform/Win32.h), so on Windows
-// the real API serves it and elsewhere our own layer does.
+// event handler. It calls the Win32 names of platform/Win32.h, which on
+// Windows the real API serves and elsewhere our own layer, and runs its
+// dialogs and its error box task-modally (platform/TaskModal.h); on Windows
+// its file dialogs go through the wide functions (WideFileDialog.h).
 //
 // Sizes and font heights in a form description are given at 96 dots per
 // inch; a form scales them to the resolution of the screen it opens on, and
