@@ -4,8 +4,9 @@
 # missing.   Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-# The build, and what the program needs to run: Mesa's GL, and GTK, which
-# FLTK's native file dialogs load when they are opened.
+# The build, and what the program needs to run: Mesa's GL, and GTK 2, whose
+# file chooser the layer loads itself when the first file dialog opens
+# (platform/fltk/FileChoosers.cpp).
 build_packages=(cmake ninja-build g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev
   libgl1-mesa-dri libglx-mesa0 libgtk2.0-0 libxrandr-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa0 xvfb xauth

@@ -21,8 +21,6 @@
 #include "platform/core/Core.h"
 #include "platform/fltk/Toolkit.h"
 
-#include <FL/Fl_Widget.H>
-
 namespace {
 HWND FocusWindow = nullptr;
 HWND CaptureWindow = nullptr;
@@ -36,13 +34,12 @@ bool DisabledDuringALoop(HWND window) { return ModalDepth > 0 && !LayerTakesInpu
 }  // namespace
 
 BOOL SetForegroundWindow(HWND window) {
-  if (LayerCallFails(LayerCall::SetForegroundWindow) || !LayerNativeWindow(window)) return FALSE;
+  if (LayerCallFails(LayerCall::SetForegroundWindow)) return FALSE;
   return LayerBringToFront(window);
 }
 
 HWND SetFocus(HWND window) {
-  LayerWindow* record = LayerFindWindow(window);
-  if (LayerCallFails(LayerCall::SetFocus) || !record || !record->widget) return nullptr;
+  if (LayerCallFails(LayerCall::SetFocus) || !LayerFindWindow(window)) return nullptr;
   HWND previous = FocusWindow;
   FocusWindow = window;
   LayerGiveInputFocus(window);
@@ -71,13 +68,11 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   LayerWindow* record = LayerFindWindow(window);
   if (!record) return FALSE;
   BOOL wasDisabled = record->IsDisabled();
-  if (enable) {
+  if (enable)
     record->style &= ~WS_DISABLED;
-    if (record->widget) record->widget->activate();
-  } else {
+  else
     record->style |= WS_DISABLED;
-    if (record->widget) record->widget->deactivate();
-  }
+  LayerEnableToolkitWindow(window, enable);
   return wasDisabled;
 }
 

@@ -1,22 +1,20 @@
 // Push buttons and fonts.
 //
 // Provides: the predefined "BUTTON" class and its procedure (WM_SETFONT),
-// CreateFontA and DeleteObject. Does not provide: the FLTK button itself
-// (platform/fltk/ToolkitButtons.cpp),
-// button styles other than push buttons, owner drawing, bitmaps on buttons,
-// or fonts other than FLTK's sans, serif and fixed faces.
+// CreateFontA and DeleteObject; a font is a family (sans, serif or fixed,
+// by its Win32 face name), bold, italic and a size, which the toolkit's
+// button takes on (platform/fltk/ToolkitButtons.cpp). Does not provide: the
+// button itself, button styles other than push buttons, owner drawing,
+// bitmaps on buttons, or fonts other than the toolkit's sans, serif and
+// fixed faces.
 #include "platform/core/Core.h"
+#include "platform/fltk/Toolkit.h"
 
-#include <FL/Enumerations.H>
-#include <FL/Fl_Widget.H>
 #include <strings.h>
 
 #include <set>
 
-struct LayerFont {
-  Fl_Font face;
-  int pixelSize;
-};
+struct LayerFont : LayerFontChoice {};
 
 namespace {
 LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -26,33 +24,24 @@ std::set<LayerFont*> LiveFonts;
 
 // Win32 heights: negative is the character height, positive the cell
 // height, which has about a fifth of internal leading; 0 is the default.
-int PixelSizeOf(int height) {
+std::optional<int> PixelSizeOf(int height) {
   if (height < 0) return -height;
   if (height > 0) return height * 4 / 5;
-  return FL_NORMAL_SIZE;
+  return std::nullopt;
 }
 
-Fl_Font FaceNamed(LPCSTR name) {
+LayerFontFamily FamilyNamed(LPCSTR name) {
   if (name && (strncasecmp(name, "Courier", 7) == 0 || strcasecmp(name, "Consolas") == 0))
-    return FL_COURIER;
-  if (name && strncasecmp(name, "Times", 5) == 0) return FL_TIMES;
-  return FL_HELVETICA;  // MS Sans Serif, Arial, Tahoma, Segoe UI and the rest
-}
-
-void ApplyFont(Fl_Widget& widget, const LayerFont* font) {
-  widget.labelfont(font ? font->face : FL_HELVETICA);
-  widget.labelsize(font ? font->pixelSize : FL_NORMAL_SIZE);
+    return LayerFontFamily::Fixed;
+  if (name && strncasecmp(name, "Times", 5) == 0) return LayerFontFamily::Serif;
+  return LayerFontFamily::Sans;  // MS Sans Serif, Arial, Tahoma, Segoe UI and the rest
 }
 
 LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LayerWindow* record = LayerFindWindow(window);
-  if (!record || !record->widget) return DefWindowProcA(window, message, wParam, lParam);
-  if (message == WM_SETFONT) {
-    ApplyFont(*record->widget, reinterpret_cast<const LayerFont*>(wParam));
-    if (LOWORD(lParam)) record->widget->redraw();
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
+  if (message != WM_SETFONT || !LayerFindWindow(window))
+    return DefWindowProcA(window, message, wParam, lParam);
+  LayerSetButtonFont(window, reinterpret_cast<const LayerFont*>(wParam), LOWORD(lParam));
+  return 0;
 }
 
 }  // namespace
@@ -61,10 +50,11 @@ const LayerClass& LayerButtonClass() { return ButtonClass; }
 
 HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD,
                   DWORD, DWORD, DWORD, DWORD, LPCSTR faceName) {
-  Fl_Font face = FaceNamed(faceName);
-  if (weight >= 700) face += FL_BOLD;
-  if (italic) face += FL_ITALIC;
-  LayerFont* font = new LayerFont{face, PixelSizeOf(height)};
+  LayerFont* font = new LayerFont;
+  font->family = FamilyNamed(faceName);
+  font->bold = weight >= 700;
+  font->italic = italic != 0;
+  font->pixelSize = PixelSizeOf(height);
   LiveFonts.insert(font);
   return font;
 }

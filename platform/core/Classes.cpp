@@ -7,12 +7,11 @@
 // icons, or cursors other than the default arrow; class names compare
 // without regard to case, as Win32 compares them.
 #include "platform/core/Core.h"
+#include "platform/fltk/Toolkit.h"
 
-#include <FL/Fl_PNG_Image.H>
 #include <strings.h>
 
 #include <list>
-#include <memory>
 
 struct LayerCursor {};
 
@@ -33,21 +32,19 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
   return !instance && cursorName == IDC_ARROW ? &Arrow : nullptr;
 }
 
-// Decoded once, on the first request; kept for as long as the program runs
-// (a window copies the pictures it is given).
+// Decoded by the toolkit once, on the first request, and kept for as long as
+// the program runs (a window copies the pictures it is given).
 HICON LoadIconA(HINSTANCE instance, LPCSTR iconName) {
-  static std::vector<std::unique_ptr<Fl_PNG_Image>> pictures;
   static LayerIcon programIcon;
+  static bool decoded = false;
   if (instance != GetModuleHandleA(nullptr) || iconName != MAKEINTRESOURCEA(1)) return nullptr;
-  if (pictures.empty()) {
-    for (int i = 0; i < LayerProgramIconImageCount; ++i) {
-      const LayerIconImage& image = LayerProgramIconImages[i];
-      pictures.push_back(
-          std::make_unique<Fl_PNG_Image>(nullptr, image.png, static_cast<int>(image.size)));
-      if (pictures.back()->w() > 0) programIcon.images.push_back(pictures.back().get());
-    }
+  for (int i = 0; !decoded && i < LayerProgramIconImageCount; ++i) {
+    const LayerIconImage& image = LayerProgramIconImages[i];
+    if (const LayerPicture* picture = LayerDecodePng(image.png, image.size))
+      programIcon.pictures.push_back(picture);
   }
-  return programIcon.images.empty() ? nullptr : &programIcon;
+  decoded = true;
+  return programIcon.pictures.empty() ? nullptr : &programIcon;
 }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {

@@ -1,11 +1,15 @@
 // The internal header of the Win32 core of the layer on FLTK; not for the
 // program's own code, which sees only Win32Api.h.
 //
-// The layer stands in two halves that call one way. This core implements
-// the Win32 names of Win32Api.h and keeps every piece of Win32 window
-// state; below it, the toolkit side (platform/fltk/, its header Toolkit.h)
-// turns FLTK and X into what the core asks for and hands events up only as
-// messages, through the door of Reports.h.
+// The layer stands in two halves that call one way and meet only through
+// two headers. This core implements the Win32 names of Win32Api.h and keeps
+// the Win32 state of every window (the window table with each window's
+// styles, class, procedure, parent, id and user data, the queue, and
+// activation, focus, enabling, capture and modality), and the device and GL
+// contexts; it asks the toolkit side (platform/fltk/) for what it needs
+// through Toolkit.h. That side keeps what it needs of each window in a
+// record of its own, turns FLTK and X into what the core asks for and hands
+// events up only as messages, through the door of Reports.h.
 //
 // The files of the core, and what each keeps:
 //   WindowTable.cpp  the live windows (calls no other file)
@@ -22,11 +26,10 @@
 //   Wgl.cpp          device contexts, pixel formats, GL contexts
 //   Module.cpp       the program's module (calls no other file)
 //   Faults.cpp       the test hooks (calls no other file)
-// No file of the core speaks X or GLX: Wgl.cpp holds visuals, contexts and
-// drawables only as values of the toolkit side, which makes and binds them.
-// Some speak FLTK, mostly through the widget of a window's record
-// (WindowTable.cpp, Windows.cpp, Activation.cpp, Buttons.cpp; Classes.cpp
-// decodes the icon's PNGs, FileDialogs.cpp takes FLTK's longest path).
+// No file of the core names an FLTK, X or GLX type, call or header: it
+// knows the toolkit's windows by their handles, and Wgl.cpp holds visuals,
+// contexts and drawables only as the toolkit side's opaque records, which
+// that side makes and binds.
 //
 // Provides: the records behind handles, the class table, what the core's
 // files ask of each other, and the test hooks. Does not provide: any Win32
@@ -40,7 +43,7 @@
 #include <string>
 #include <vector>
 
-class Fl_RGB_Image;
+struct LayerPicture;
 
 // ---------------------------------------------------------------------------
 // Windows and classes.
@@ -71,10 +74,10 @@ struct LayerClass {
   HICON icon;
 };
 
-// An icon of LoadIconA: the same picture in several sizes, for the window
-// manager to choose from (_NET_WM_ICON).
+// An icon of LoadIconA: the same picture in several sizes, decoded by the
+// toolkit, for the window manager to choose from (_NET_WM_ICON).
 struct LayerIcon {
-  std::vector<const Fl_RGB_Image*> images;
+  std::vector<const LayerPicture*> pictures;
 };
 
 // The program's icon, the Linux side of the icon resource that the Windows

@@ -24,8 +24,7 @@ void LayerDestroyTree(HWND window) {
   for (HWND child : LayerChildWindows(window)) LayerDestroyTree(child);
   LayerForgetMessagesOf(window);
   LayerDropDeviceContext(window);
-  LayerDeleteWidget(window->widget);
-  window->widget = nullptr;
+  LayerDeleteToolkitWindow(window);
   LayerForgetActivationOf(window);
   LayerRemoveWindow(window);
 }

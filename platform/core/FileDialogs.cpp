@@ -7,13 +7,12 @@
 // the dialog opens in its folder with the name filled in, in the working
 // folder otherwise), the chosen path out, lpstrTitle ("Open" and "Save As"
 // without one), completion by lpstrDefExt, and the overwrite question only
-// with OFN_OVERWRITEPROMPT. No path longer than the toolkits take
+// with OFN_OVERWRITEPROMPT. No path longer than the choosers take
 // (LongestPath) is handed to them; a longer chosen path fails with
 // FNERR_INVALIDFILENAME. The dialog is modal: the layer's windows take no
 // input while it is open. Does not provide: multiple selection, custom
 // filters, hooks, templates, lpstrFileTitle, or the OFN_FILEMUSTEXIST and
 // OFN_PATHMUSTEXIST checks.
-#include <FL/filename.H>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,9 +29,7 @@
 
 namespace {
 
-// FLTK's path buffers hold FL_PATH_MAX bytes with the closing NUL, and a
-// longer path overruns them; GTK is given no more either.
-constexpr size_t LongestPath = FL_PATH_MAX - 1;
+constexpr size_t LongestPath = LayerLongestChooserPath;
 
 DWORD LastDialogError = 0;
 
@@ -106,7 +103,7 @@ std::string WorkingFolder() {
 
 // Where the chooser opens: the folder of the initial name with the name
 // filled in, else lpstrInitialDir, else the working folder, as the
-// platform's dialog does. A path the toolkits cannot take is left out.
+// platform's dialog does. A path the choosers cannot take is left out.
 void PresetFile(LayerChooserRequest& chooser, const OPENFILENAMEA& request) {
   const std::string initial(request.lpstrFile, strnlen(request.lpstrFile, request.nMaxFile));
   const size_t nameOffset = NameOffset(initial);
@@ -133,7 +130,7 @@ LayerChooserRequest ChooserRequest(const OPENFILENAMEA& request,
   const DWORD index = request.nFilterIndex;
   chooser.selectedFilter = index >= 1 && index <= entries.size() ? index - 1 : 0;
   PresetFile(chooser, request);
-  chooser.owner = LayerNativeWindow(request.hwndOwner);
+  chooser.owner = request.hwndOwner;
   return chooser;
 }
 

@@ -5,7 +5,7 @@
 // (activation, focus, capture) it learns from the message, in its default
 // processing (DefWindowProcA, platform/core/DefaultProcessing.cpp).
 //
-// Provides: LayerWindow, LayerFindWindow, LayerToolkitWindow,
+// Provides: LayerWindow, LayerFindWindow, LayerTakesInput,
 // LayerTopLevelWindows (platform/core/WindowTable.cpp), LayerSendReport and
 // LayerPostReport (platform/core/Messages.cpp). Does not provide: changing
 // the table, or any other Win32 state.
@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-class Fl_Widget;
-class Fl_Window;
-
-// One window of the layer. The HWND is a pointer to this record.
+// One window of the layer: its Win32 state. The HWND is a pointer to this
+// record. What the toolkit keeps of the window is in a record of its own
+// (platform/fltk/Fltk.h).
 struct LayerWindow {
   std::string className;
   WNDPROC procedure = nullptr;
@@ -29,9 +28,7 @@ struct LayerWindow {
   HWND parent = nullptr;
   int controlId = 0;
   LONG_PTR userData = 0;
-  Fl_Widget* widget = nullptr;  // Fl_Gl_Window, Fl_Double_Window or Fl_Button
-  bool placed = false;          // created at a position of the program's, not CW_USEDEFAULT
-  bool framePlaced = false;     // the toolkit side has put its frame there once
+  bool placed = false;  // created at a position of the program's, not CW_USEDEFAULT
 
   bool IsTopLevel() const { return !(style & WS_CHILD); }
   bool IsDisabled() const { return (style & WS_DISABLED) != 0; }
@@ -41,9 +38,6 @@ struct LayerWindow {
 // The live window behind a handle, or null for a null, destroyed or foreign
 // handle.
 LayerWindow* LayerFindWindow(HWND window);
-
-// The toolkit window of a top-level layer window, or null.
-Fl_Window* LayerToolkitWindow(HWND window);
 
 // Whether a window takes input: it and the window it belongs to are live and
 // enabled. As on Win32, the children of a disabled window take none, so a

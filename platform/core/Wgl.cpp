@@ -8,9 +8,11 @@
 // ChoosePixelFormat (a format index is a GLX visual id), SetPixelFormat
 // (once per device context), wglCreateContext, wglMakeCurrent,
 // wglDeleteContext, SwapBuffers, and the GL side of a window's life
-// (Core.h). A context can be current before its window is shown: it is
-// bound to a small unmapped stand-in window of the same visual and handed
-// to the window when it is shown. Does not provide: GDI drawing,
+// (Core.h). A pixel format, its visual and a context are the toolkit's
+// (platform/fltk/Glx.cpp), held here as opaque records. A context can be
+// current before its window is shown: it is bound to a small unmapped
+// stand-in window of the same visual and handed to the window when it is
+// shown. Does not provide: GDI drawing,
 // shared contexts, DescribePixelFormat, or contexts on other threads.
 #include "platform/core/Core.h"
 #include "platform/fltk/Toolkit.h"
@@ -19,13 +21,17 @@
 #include <memory>
 #include <set>
 
+// A device context has a pixel format once it has the format's visual.
 struct LayerDeviceContext {
   HWND window = nullptr;
-  LayerVisual visual;  // of its pixel format
-  bool formatSet = false;
+  int format = 0;
+  LayerVisual* visual = nullptr;  // the toolkit's, of its pixel format
 };
 
-struct LayerGLContext : LayerGlxContext {};
+struct LayerGLContext {
+  LayerGlxContext* toolkit;  // the toolkit's context and its stand-in
+  int format;
+};
 
 namespace {
 std::map<HWND, std::unique_ptr<LayerDeviceContext>> DeviceContexts;
@@ -39,19 +45,18 @@ bool IsLive(HDC dc) {
   return false;
 }
 
-// The X window of a shown OpenGL window (its class has CS_OWNDC), or 0.
-Window GlDrawableOf(HWND window) {
+// The drawable of a shown OpenGL window (its class has CS_OWNDC), or none.
+LayerDrawable GlDrawableOf(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
   bool gl = record && record->IsTopLevel() && (record->classStyle & CS_OWNDC);
-  return gl ? LayerNativeWindow(window) : 0;
+  return gl ? LayerDrawableOf(window) : LayerNoDrawable;
 }
 
-// The X drawable a context is bound to for a device context: the window
-// while it is shown, else the context's stand-in.
-Window DrawableFor(HDC dc, HGLRC context) {
-  Window native = dc ? GlDrawableOf(dc->window) : 0;
-  if (!native) return context->standIn;
-  LayerLendContext(dc->window, context->glx);
+// The drawable a context is bound to for a device context: the window while
+// it is shown, else none, which stands for the context's stand-in.
+LayerDrawable DrawableFor(HDC dc, HGLRC context) {
+  LayerDrawable native = dc ? GlDrawableOf(dc->window) : LayerNoDrawable;
+  if (native != LayerNoDrawable) LayerLendContext(dc->window, context->toolkit);
   return native;
 }
 
@@ -95,17 +100,19 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
   // The screen's device context takes no pixel format.
   if (LayerCallFails(LayerCall::SetPixelFormat) || !IsLive(dc) || !dc->window || format <= 0)
     return FALSE;
-  if (dc->formatSet) return static_cast<int>(dc->visual.info.visualid) == format;
-  dc->formatSet = LayerOpenVisual(format, dc->visual);
-  return dc->formatSet;
+  if (dc->visual) return dc->format == format;
+  dc->visual = LayerOpenVisual(format);
+  if (dc->visual) dc->format = format;
+  return dc->visual != nullptr;
 }
 
 HGLRC wglCreateContext(HDC dc) {
-  if (LayerCallFails(LayerCall::wglCreateContext) || !IsLive(dc) || !dc->formatSet) return nullptr;
-  auto context = std::make_unique<LayerGLContext>();
-  if (!LayerOpenGlContext(dc->visual.info, *context)) return nullptr;
-  LiveContexts.insert(context.get());
-  return context.release();
+  if (LayerCallFails(LayerCall::wglCreateContext) || !IsLive(dc) || !dc->visual) return nullptr;
+  LayerGlxContext* toolkit = LayerOpenGlContext(*dc->visual);
+  if (!toolkit) return nullptr;
+  HGLRC context = new LayerGLContext{toolkit, dc->format};
+  LiveContexts.insert(context);
+  return context;
 }
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
@@ -115,9 +122,9 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
     return TRUE;
   }
   if (LayerCallFails(LayerCall::wglMakeCurrent) || !LiveContexts.count(context) || !IsLive(dc) ||
-      !dc->formatSet || dc->visual.info.visualid != context->visual.info.visualid)
+      !dc->visual || dc->format != context->format)
     return FALSE;
-  if (!LayerBindGlContext(DrawableFor(dc, context), *context)) return FALSE;
+  if (!LayerBindGlContext(DrawableFor(dc, context), *context->toolkit)) return FALSE;
   CurrentDeviceContext = dc;
   CurrentContext = context;
   return TRUE;
@@ -126,8 +133,8 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 BOOL wglDeleteContext(HGLRC context) {
   if (LayerCallFails(LayerCall::wglDeleteContext) || !LiveContexts.count(context)) return FALSE;
   if (CurrentContext == context) ReleaseCurrent();
-  LayerWithdrawContext(context->glx);
-  LayerCloseGlContext(*context);
+  LayerWithdrawContext(*context->toolkit);
+  LayerCloseGlContext(context->toolkit);
   LiveContexts.erase(context);
   delete context;
   return TRUE;
@@ -135,21 +142,21 @@ BOOL wglDeleteContext(HGLRC context) {
 
 BOOL SwapBuffers(HDC dc) {
   if (LayerCallFails(LayerCall::SwapBuffers) || !IsLive(dc)) return FALSE;
-  Window native = GlDrawableOf(dc->window);
-  if (!native) return FALSE;
+  LayerDrawable native = GlDrawableOf(dc->window);
+  if (native == LayerNoDrawable) return FALSE;
   LayerPresent(native, CurrentDeviceContext == dc);
   return TRUE;
 }
 
 void LayerPrepareNativeWindow(HWND window) {
   auto dc = DeviceContexts.find(window);
-  if (dc == DeviceContexts.end() || !dc->second->formatSet) return;
-  LayerPrepareGlWindow(window, dc->second->visual);
+  if (dc == DeviceContexts.end() || !dc->second->visual) return;
+  LayerPrepareGlWindow(window, *dc->second->visual);
 }
 
 void LayerRebindCurrentContext(HWND window) {
   if (!CurrentContext || !CurrentDeviceContext || CurrentDeviceContext->window != window) return;
-  LayerBindGlContext(DrawableFor(CurrentDeviceContext, CurrentContext), *CurrentContext);
+  LayerBindGlContext(DrawableFor(CurrentDeviceContext, CurrentContext), *CurrentContext->toolkit);
 }
 
 void LayerDropDeviceContext(HWND window) {
@@ -157,7 +164,7 @@ void LayerDropDeviceContext(HWND window) {
   if (dc == DeviceContexts.end()) return;
   if (CurrentContext && CurrentDeviceContext == dc->second.get()) {
     // The context stays current, drawing nowhere, as on Win32.
-    LayerBindGlContext(CurrentContext->standIn, *CurrentContext);
+    LayerBindGlContext(LayerNoDrawable, *CurrentContext->toolkit);
     CurrentDeviceContext = nullptr;
   }
   LayerLendContext(window, nullptr);

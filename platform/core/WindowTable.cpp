@@ -1,13 +1,11 @@
 // The window table: every live window of the layer, in creation order.
 //
 // Provides: LayerAddWindow, LayerRemoveWindow, LayerFindWindow,
-// LayerToolkitWindow, LayerTopLevelWindows, LayerChildWindows,
-// LayerTakesInput, LayerClassInUse. It calls no other file of the layer, so
-// that every file, of either half, can read the table. Does not provide:
+// LayerTopLevelWindows, LayerChildWindows, LayerTakesInput,
+// LayerClassInUse. It calls no other file of the layer, so that every file,
+// of either half, can read the table. Does not provide:
 // making or destroying windows (Windows.cpp, DefaultProcessing.cpp).
 #include "platform/core/Core.h"
-
-#include <FL/Fl_Window.H>
 
 #include <algorithm>
 
@@ -29,11 +27,6 @@ LayerWindow* LayerFindWindow(HWND window) {
   for (const auto& entry : LiveWindows)
     if (entry.get() == window) return entry.get();
   return nullptr;
-}
-
-Fl_Window* LayerToolkitWindow(HWND window) {
-  LayerWindow* record = LayerFindWindow(window);
-  return record && record->IsTopLevel() && record->widget ? record->widget->as_window() : nullptr;
 }
 
 std::vector<HWND> LayerTopLevelWindows() {

@@ -6,64 +6,55 @@
 // no frame inside the window, so the rectangle stays as it is), SetWindowPos
 // (position and size only; the stacking order stays), and
 // Set/GetWindowLongPtrA for GWLP_USERDATA. A top-level window whose class
-// has CS_OWNDC is an OpenGL window, any other an FLTK double-buffered
-// window, with its class's icon (the program's name in WM_CLASS comes with
-// the display, platform/fltk/Display.cpp). Does not provide: owned or child
+// has CS_OWNDC is an OpenGL window, any other a double-buffered window for
+// buttons, with its class's icon (the program's name in WM_CLASS comes with
+// the display, platform/fltk/Display.cpp); the toolkit side makes and keeps
+// the widgets behind them. Does not provide: owned or child
 // windows other than buttons, other window-long indexes, WM_MOVE, the
 // destruction of windows (DefaultProcessing.cpp), or focus, activation and
 // enabling (Activation.cpp).
 #include "platform/core/Core.h"
 #include "platform/fltk/Toolkit.h"
 
-#include <FL/Fl_Window.H>
-
 namespace {
-Fl_Window* NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y, int w, int h,
-                       LPCSTR title) {
-  if (w == CW_USEDEFAULT) w = 320;
-  if (h == CW_USEDEFAULT) h = 240;
-  bool placed = x != CW_USEDEFAULT;
-  if (!placed) x = y = 0;
-  window->placed = placed;
-  Fl_Window* toolkit =
-      LayerNewTopLevel(window, windowClass.style & CS_OWNDC, placed, x, y, w, h, title);
-  toolkit->end();
-  if (windowClass.icon)
-    toolkit->icons(windowClass.icon->images.data(), static_cast<int>(windowClass.icon->images.size()));
-  // A sizeable window goes as small as the window manager lets it (X has
-  // no window of size 0), not down to FLTK's 100 x 100 only.
-  if (window->style & WS_THICKFRAME) {
-    toolkit->resizable(toolkit);
-    toolkit->size_range(1, 1);
-  } else
-    toolkit->size_range(w, h, w, h);
-  if (windowClass.background == reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))
-    toolkit->color(FL_BACKGROUND_COLOR);
-  return toolkit;
+void NewTopLevel(HWND window, const LayerClass& windowClass, int x, int y, int w, int h,
+                 LPCSTR title) {
+  LayerTopLevelRequest request;
+  request.gl = windowClass.style & CS_OWNDC;
+  request.placed = x != CW_USEDEFAULT;
+  request.sizeable = window->style & WS_THICKFRAME;
+  request.buttonFace = windowClass.background == reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  request.x = request.placed ? x : 0;
+  request.y = request.placed ? y : 0;
+  request.w = w == CW_USEDEFAULT ? 320 : w;
+  request.h = h == CW_USEDEFAULT ? 240 : h;
+  request.title = title;
+  if (windowClass.icon) request.icon = windowClass.icon->pictures;
+  window->placed = request.placed;
+  LayerNewTopLevel(window, request);
 }
 
-bool BuildWidget(LayerWindow& record, const LayerClass& windowClass, int x, int y, int w, int h,
-                 LPCSTR title) {
+// A child is a button of a window that has a toolkit window.
+bool BuildToolkitWindow(LayerWindow& record, const LayerClass& windowClass, int x, int y, int w,
+                        int h, LPCSTR title, bool visible) {
   HWND window = &record;
-  if (!record.IsTopLevel()) {
-    Fl_Window* parent = LayerToolkitWindow(record.parent);
-    if (!parent || !LayerIsPredefinedClass(windowClass.name.c_str())) return false;
-    record.widget = LayerNewButton(window, parent, x, y, w, h, title);
-    return true;
-  }
-  record.widget = NewTopLevel(window, windowClass, x, y, w, h, title);
+  if (!record.IsTopLevel())
+    return LayerIsPredefinedClass(windowClass.name.c_str()) &&
+           LayerNewButton(window, record.parent, x, y, w, h, title, visible);
+  NewTopLevel(window, windowClass, x, y, w, h, title);
   return true;
 }
 
 // The first show of a window reports its size once it is on the screen.
-void ShowTopLevel(HWND window, Fl_Window* toolkit) {
-  bool wasShown = toolkit->shown() && toolkit->visible();
+void ShowTopLevel(HWND window) {
+  const bool wasShown = LayerToolkitVisible(window);
   LayerPrepareNativeWindow(window);
-  LayerShowTopLevel(window, toolkit);
+  LayerShowTopLevel(window);
   LayerRebindCurrentContext(window);
   if (wasShown) return;
-  LayerWaitUntilViewable(LayerNativeWindow(window));
-  SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(toolkit->w(), toolkit->h()));
+  LayerWaitUntilOnScreen(window);
+  const LayerBox box = LayerToolkitBox(window);
+  SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(box.w, box.h));
 }
 }  // namespace
 
@@ -83,8 +74,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   record->parent = parent;
   record->controlId = static_cast<int>(reinterpret_cast<intptr_t>(menu));
   HWND window = record.get();
-  if (!BuildWidget(*record, *windowClass, x, y, width, height, windowName)) return nullptr;
-  if ((style & WS_CHILD) && !(style & WS_VISIBLE)) record->widget->hide();
+  if (!BuildToolkitWindow(*record, *windowClass, x, y, width, height, windowName,
+                          style & WS_VISIBLE))
+    return nullptr;
   LayerAddWindow(std::move(record));
 
   CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x,
@@ -99,47 +91,42 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
 BOOL ShowWindow(HWND window, int command) {
   LayerWindow* record = LayerFindWindow(window);
-  if (LayerCallFails(LayerCall::ShowWindow) || !record || !record->widget) return FALSE;
+  if (LayerCallFails(LayerCall::ShowWindow) || !record) return FALSE;
   BOOL wasVisible = IsWindowVisible(window);
-  Fl_Window* toolkit = LayerToolkitWindow(window);
   if (command == SW_HIDE) {
-    record->widget->hide();
-    if (toolkit) LayerRebindCurrentContext(window);
-  } else if (toolkit) {
-    ShowTopLevel(window, toolkit);
+    LayerHideToolkitWindow(window);
+    if (record->IsTopLevel()) LayerRebindCurrentContext(window);
+  } else if (record->IsTopLevel()) {
+    ShowTopLevel(window);
   } else {
-    record->widget->show();
+    LayerShowChild(window);
   }
   return wasVisible;
 }
 
 BOOL IsWindowVisible(HWND window) {
-  LayerWindow* record = LayerFindWindow(window);
-  if (!record || !record->widget) return FALSE;
-  Fl_Window* toolkit = LayerToolkitWindow(window);
-  if (toolkit) return toolkit->shown() && toolkit->visible();
-  return record->widget->visible_r();
+  return LayerFindWindow(window) && LayerToolkitVisible(window);
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {
-  LayerWindow* record = LayerFindWindow(window);
-  if (!record || !record->widget || !rect) return FALSE;
-  *rect = {0, 0, record->widget->w(), record->widget->h()};
+  if (!LayerFindWindow(window) || !rect) return FALSE;
+  const LayerBox box = LayerToolkitBox(window);
+  *rect = {0, 0, box.w, box.h};
   return TRUE;
 }
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr; }
 
+// A window of fixed size keeps the new size fixed.
 BOOL SetWindowPos(HWND window, HWND, int x, int y, int w, int h, UINT flags) {
   LayerWindow* record = LayerFindWindow(window);
-  if (!record || !record->widget) return FALSE;
-  Fl_Widget* widget = record->widget;
-  if (flags & SWP_NOMOVE) x = widget->x(), y = widget->y();
-  if (flags & SWP_NOSIZE) w = widget->w(), h = widget->h();
-  // A window of fixed size keeps the new size fixed.
-  Fl_Window* toolkit = record->IsTopLevel() ? LayerToolkitWindow(window) : nullptr;
-  if (toolkit && !(record->style & WS_THICKFRAME)) toolkit->size_range(w, h, w, h);
-  widget->resize(x, y, w, h);
+  if (!record) return FALSE;
+  const LayerBox now = LayerToolkitBox(window);
+  LayerBox box{x, y, w, h};
+  if (flags & SWP_NOMOVE) box.x = now.x, box.y = now.y;
+  if (flags & SWP_NOSIZE) box.w = now.w, box.h = now.h;
+  const bool fixedSize = record->IsTopLevel() && !(record->style & WS_THICKFRAME);
+  LayerPlaceToolkitWindow(window, box, fixedSize);
   return TRUE;
 }
 

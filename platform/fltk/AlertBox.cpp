@@ -7,7 +7,7 @@
 // box dismiss it too. It runs until it is hidden, with no wait for its first
 // expose. Does not provide:
 // other buttons or icons, or the modality around it (the core's).
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Widget.H>

@@ -1,8 +1,8 @@
 // The connection to the X server, opened once for the whole layer.
 //
 // Provides: LayerDisplayAvailable, PreparePlatform, LayerPumpEvents,
-// LayerWaitForEvent, LayerEventDepth, LayerScreenDpi,
-// LayerNativeWindow, LayerViewable, LayerWaitUntilViewable,
+// LayerWaitForEvent, LayerEventDepth, LayerScreenDpi, LayerViewable,
+// LayerWaitUntilViewable, LayerWaitUntilOnScreen,
 // LayerReclaimErrorHandler. Every window the
 // layer or FLTK shows names the program in WM_CLASS (as "vozididudira",
 // "Vozididudira"), whatever its window class. A failed request of any X
@@ -13,7 +13,7 @@
 // Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
 #include "platform/StartUp.h"
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -134,11 +134,6 @@ int LayerScreenDpi() {
   return static_cast<int>(quarters * USER_DEFAULT_SCREEN_DPI / 4);
 }
 
-Window LayerNativeWindow(HWND window) {
-  Fl_Window* toolkit = LayerToolkitWindow(window);
-  return toolkit && toolkit->shown() ? fl_xid(toolkit) : 0;
-}
-
 bool LayerViewable(Window native) {
   XWindowAttributes attributes;
   return native && XGetWindowAttributes(fl_display, native, &attributes) &&
@@ -151,3 +146,5 @@ void LayerWaitUntilViewable(Window native) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (!LayerViewable(native) && std::chrono::steady_clock::now() < deadline) Fl::wait(0.01);
 }
+
+void LayerWaitUntilOnScreen(HWND window) { LayerWaitUntilViewable(LayerNativeWindow(window)); }

@@ -1,21 +1,31 @@
 // The file choosers behind the layer's common dialogs: GTK 2's, loaded when
 // the first dialog opens, and FLTK's own where GTK is not installed.
 //
+// GTK is bound here, not used through FLTK's Fl_Native_File_Chooser, which
+// loads the same chooser but offers no way to give it what the program's
+// dialogs need: the filters' own names, the user time of the press or key
+// that opened it (without, a window manager that prevents focus stealing
+// leaves the keyboard where it was), its owner as its transient window, and
+// keep-above (or the panel that stays on top may cover it).
+//
 // Provides: LayerRunGtkChooser, LayerRunToolkitChooser. Both open in the
 // folder they are given with the name filled in (GTK's open chooser selects
 // the file, so that Return takes it), show the filters by their own names,
 // and keep the layer's windows drawing while they run. Does not provide:
 // multiple selection, folders as results, or previews.
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/filename.H>
 #include <FL/x.H>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <cctype>
 #include <cstdint>
+
+static_assert(LayerLongestChooserPath == FL_PATH_MAX - 1, "FLTK's path buffers hold the path");
 
 namespace {
 
@@ -175,7 +185,8 @@ GtkWidget* NewDialog(const GtkCalls& gtk, const LayerChooserRequest& request) {
 // of the user's press or key that opened it (when there was one; time 0
 // would ask for no focus), so that a window manager that prevents focus
 // stealing gives it the focus as it maps it.
-void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, Window owner) {
+void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, HWND ownerWindow) {
+  const Window owner = LayerNativeWindow(ownerWindow);
   // Modal, and above the windows that stay on top, as a dialog of a topmost
   // owner is on Win32.
   gtk.set_modal(dialog, 1);

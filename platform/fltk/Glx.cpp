@@ -4,9 +4,10 @@
 // Provides: LayerChooseVisual, LayerOpenVisual, LayerCloseVisual,
 // LayerOpenGlContext, LayerCloseGlContext, LayerBindGlContext,
 // LayerUnbindGlContext. A pixel format is a GLX visual, its index the
-// visual's id. Does not provide: any choice of which context is current
+// visual's id; the visual and the context records the core holds are made
+// and freed here. Does not provide: any choice of which context is current
 // where (the core's), shared contexts, or GLX 1.3 frame buffer configs.
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/x.H>
 
@@ -48,6 +49,12 @@ Window NewStandIn(const XVisualInfo& visual, Colormap colormap) {
                        visual.depth, InputOutput, visual.visual, CWColormap | CWBorderPixel,
                        &attributes);
 }
+
+// Frees a visual's colormap.
+void Close(LayerVisual& visual) {
+  if (visual.colormap) XFreeColormap(fl_display, visual.colormap);
+  visual.colormap = 0;
+}
 }  // namespace
 
 int LayerChooseVisual(const PIXELFORMATDESCRIPTOR& request) {
@@ -59,41 +66,43 @@ int LayerChooseVisual(const PIXELFORMATDESCRIPTOR& request) {
   return format;
 }
 
-bool LayerOpenVisual(int format, LayerVisual& opened) {
+LayerVisual* LayerOpenVisual(int format) {
   XVisualInfo pattern{};
   pattern.visualid = static_cast<VisualID>(format);
   int count = 0;
   XVisualInfo* visual = XGetVisualInfo(fl_display, VisualIDMask, &pattern, &count);
-  if (!visual) return false;
-  bool usable = count > 0 && SupportsGL(*visual);
-  if (usable) opened = {*visual, ColormapFor(*visual)};
+  if (!visual) return nullptr;
+  LayerVisual* opened = nullptr;
+  if (count > 0 && SupportsGL(*visual)) opened = new LayerVisual{*visual, ColormapFor(*visual)};
   XFree(visual);
-  return usable;
+  return opened;
 }
 
-void LayerCloseVisual(LayerVisual& visual) {
-  if (visual.colormap) XFreeColormap(fl_display, visual.colormap);
-  visual.colormap = 0;
+void LayerCloseVisual(LayerVisual* visual) {
+  if (!visual) return;
+  Close(*visual);
+  delete visual;
 }
 
-bool LayerOpenGlContext(const XVisualInfo& visual, LayerGlxContext& context) {
-  GLXContext glx = glXCreateContext(fl_display, const_cast<XVisualInfo*>(&visual), nullptr, True);
-  if (!glx) return false;
-  context.glx = glx;
-  context.visual = {visual, ColormapFor(visual)};
-  context.standIn = NewStandIn(visual, context.visual.colormap);
-  return true;
+LayerGlxContext* LayerOpenGlContext(const LayerVisual& visual) {
+  XVisualInfo info = visual.info;
+  GLXContext glx = glXCreateContext(fl_display, &info, nullptr, True);
+  if (!glx) return nullptr;
+  auto* context = new LayerGlxContext{glx, {info, ColormapFor(info)}, 0};
+  context->standIn = NewStandIn(info, context->visual.colormap);
+  return context;
 }
 
-void LayerCloseGlContext(LayerGlxContext& context) {
-  glXDestroyContext(fl_display, context.glx);
-  XDestroyWindow(fl_display, context.standIn);
-  LayerCloseVisual(context.visual);
-  context = {};
+void LayerCloseGlContext(LayerGlxContext* context) {
+  glXDestroyContext(fl_display, context->glx);
+  XDestroyWindow(fl_display, context->standIn);
+  Close(context->visual);
+  delete context;
 }
 
-bool LayerBindGlContext(Window drawable, const LayerGlxContext& context) {
-  return glXMakeCurrent(fl_display, drawable, context.glx);
+bool LayerBindGlContext(LayerDrawable drawable, const LayerGlxContext& context) {
+  Window target = drawable == LayerNoDrawable ? context.standIn : static_cast<Window>(drawable);
+  return glXMakeCurrent(fl_display, target, context.glx);
 }
 
 void LayerUnbindGlContext() { glXMakeCurrent(fl_display, None, nullptr); }

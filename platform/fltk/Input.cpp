@@ -23,7 +23,7 @@
 // already sends the movement and the release of a held button to the window
 // that had the press), horizontal wheel, or scan codes that match a PC
 // keyboard.
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -18,7 +18,7 @@
 // window was there, is placed again once the main window is framed. Does
 // not provide: any hint set at show time (WindowManager.cpp), activation
 // or focus.
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

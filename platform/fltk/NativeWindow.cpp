@@ -9,7 +9,7 @@
 // FLTK (WindowManager.cpp sets one more, FLTK's record of the window with
 // the X input focus).
 #define FL_INTERNALS  // for Fl_X::make_xid
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/Fl_Window.H>
 #include <FL/x.H>

@@ -9,7 +9,7 @@
 // program's PresentFrame times its frames for that, platform/FramePacing.cpp).
 #include "platform/ExtensionList.h"
 #include "platform/SwapControl.h"
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/x.H>
 #include <GL/glx.h>
@@ -67,7 +67,8 @@ bool ArrangeSwapIntervalOne(HDC dc) {
   return dc && LayerDisplayAvailable() && OffersSwapControl();
 }
 
-void LayerPresent(Window drawable, bool contextIsCurrent) {
+void LayerPresent(LayerDrawable target, bool contextIsCurrent) {
+  const Window drawable = static_cast<Window>(target);
   if (contextIsCurrent && OffersSwapControl() && !IntervalSet.count(drawable)) {
     if (RequestIntervalOne(drawable))
       IntervalSet.insert(drawable);

@@ -1,20 +1,29 @@
-// The internal header of the toolkit side of the layer: FLTK and X under
-// the Win32 core (platform/core/, its header Core.h). The core calls what is
-// declared here; this side calls no Win32 function of the core. It reads the
-// window table and hands events up as messages of a window through the
-// core's door (platform/core/Reports.h), nothing else.
+// What the Win32 core (platform/core/, its header Core.h) asks of the
+// toolkit side of the layer (platform/fltk/): the one header of that side
+// that the core includes. It names no type of FLTK, X or GLX. The toolkit
+// knows a window by its HWND and keeps its own record of each (Fltk.h),
+// which the core never sees; pictures, visuals and GL contexts are records
+// of the toolkit's, opaque here, and an X drawable is an opaque number.
+// This side calls no Win32 function of the core: it reads the window table
+// and hands events up as messages of a window through the core's door
+// (platform/core/Reports.h), nothing else.
 //
-// The files, and which of them speak Xlib, GLX or RandR directly besides
-// FLTK:
+// The files of the toolkit side, and which of them speak Xlib, GLX or RandR
+// directly besides FLTK:
+//   ToolkitRecords.cpp the toolkit's record of each window: its widget, its
+//                      X window, whether its frame has been placed (calls
+//                      no other file of the layer)
 //   Display.cpp        the X connection: opening it, the error handler, the
-//                      event pump, resolution, map state, X windows (X)
+//                      event pump, resolution, map state (X)
 //   ToolkitWindows.cpp the FLTK windows behind top-level windows: their
-//                      events, resizes, exposes and close requests, the
-//                      context an OpenGL window holds, the deletion of a
-//                      destroyed window's widget (X: a flush)
+//                      look, events, resizes, exposes and close requests,
+//                      minimised state, the context an OpenGL window holds,
+//                      the deletion of a destroyed window's widget, icons
+//                      (X: a flush)
 //   NativeWindow.cpp   an OpenGL window's X window on its pixel format's
 //                      visual, through FLTK's internal Fl_X::make_xid
-//   ToolkitButtons.cpp the FLTK push button behind a "BUTTON" window
+//   ToolkitButtons.cpp the FLTK push button behind a "BUTTON" window, and
+//                      its font
 //   Input.cpp          keyboard and mouse events as messages, the watch of
 //                      the X input focus and of presses on disabled
 //                      windows, the request that brings a modal loop's
@@ -26,7 +35,8 @@
 //                      fl_xfocus), dialogs brought forward (X)
 //   KeptWindows.cpp    a placed window's frame where it was asked, tool
 //                      windows shown and minimised with the main window and
-//                      kept on top (X: size hints, window states)
+//                      kept on top, and placed again once (X: size hints,
+//                      window states)
 //   XProperties.cpp    property reads and writes, requests to the window
 //                      manager, a window's frame, the server's time and the
 //                      main window, for the files above (X)
@@ -37,16 +47,13 @@
 //   Presentation.cpp   swapping buffers with swap control, the refresh rate
 //                      (GLX, RandR)
 //
-// Provides: what the core asks of the toolkit. Does not provide: any Win32
-// call or Win32 state.
+// Provides: what the core asks of the toolkit, declared below. Does not
+// provide: any Win32 call or Win32 state.
 #pragma once
 
-#include "platform/core/Reports.h"
+#include "platform/core/Win32Api.h"
 
-#include <GL/glx.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,145 +71,99 @@ void LayerPumpEvents();
 // Waits until the toolkit has handled the next event (with a display).
 void LayerWaitForEvent();
 
-// Nesting depth of toolkit event handling in the layer's windows; while it is
-// above 0 a destroyed widget is deleted later, not at once.
-extern int LayerEventDepth;
-
 // The X server's resolution in dots per inch: the Xft.dpi resource where it
 // is set, else the screen's size in pixels over its size in millimetres,
 // taken to the nearest quarter of 96 as Windows offers its scales (so that a
 // screen of 100 dpi counts as 96). 96 without a display.
 int LayerScreenDpi();
 
-// The X window of a shown top-level layer window, or 0.
-Window LayerNativeWindow(HWND window);
-
-// Whether an X window is mapped and on the screen (false for 0); waits, for
-// at most two seconds, until it is.
-bool LayerViewable(Window native);
-void LayerWaitUntilViewable(Window native);
-
-// After a toolkit has set an X error handler of its own (GTK does as it
-// starts): the layer's is set again, which ignores the errors of every
-// connection. GTK sets its own handler around each request whose error it
-// traps, so those errors still reach GTK.
-void LayerReclaimErrorHandler();
+// Waits, for at most two seconds, until a shown top-level window is mapped
+// and on the screen.
+void LayerWaitUntilOnScreen(HWND window);
 
 // ---------------------------------------------------------------------------
-// Toolkit windows and buttons (ToolkitWindows.cpp, ToolkitButtons.cpp),
-// and their input (Input.cpp).
+// Toolkit windows and buttons (ToolkitWindows.cpp, ToolkitButtons.cpp,
+// ToolkitRecords.cpp). Each is known by its window's handle; the toolkit's
+// record of it lives from its creation until LayerDeleteToolkitWindow.
 
-// The FLTK window behind a top-level window: an OpenGL window when gl (its
-// class has CS_OWNDC), otherwise a double-buffered window with children.
-// placed: at (x, y); otherwise where the window manager puts it. Its toolkit
-// events, resizes, exposes and close requests become messages of owner.
-Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
-                            const char* title);
+// A picture the toolkit decoded, for the icons of windows; it keeps it for
+// as long as the program runs. Null where the PNG does not decode.
+struct LayerPicture;
+const LayerPicture* LayerDecodePng(const unsigned char* png, unsigned size);
 
-// The X visual, with a colormap made for it, of a pixel format.
-struct LayerVisual {
-  XVisualInfo info{};
-  Colormap colormap = 0;
+// What a top-level window looks like to the toolkit.
+struct LayerTopLevelRequest {
+  bool gl = false;          // an OpenGL window (its class has CS_OWNDC)
+  bool placed = false;      // at (x, y); else where the window manager puts it
+  bool sizeable = false;    // the user may resize it (WS_THICKFRAME)
+  bool buttonFace = false;  // its background is the colour of buttons
+  int x = 0, y = 0, w = 0, h = 0;
+  const char* title = nullptr;
+  std::vector<const LayerPicture*> icon;  // the same picture in several sizes
 };
 
-// Before an OpenGL window is first shown: its X window is made on the
-// visual of its pixel format, so that its context fits it (without, FLTK
-// picks a GL visual of its own as it shows it). LayerMakeNativeWindow does
-// it for ToolkitWindows.cpp.
-void LayerPrepareGlWindow(HWND window, const LayerVisual& visual);
-void LayerMakeNativeWindow(Fl_Window* window, const LayerVisual& visual);
+// The toolkit window behind a top-level window: an OpenGL window when gl,
+// otherwise a double-buffered window with children. Its toolkit events,
+// resizes, exposes and close requests become messages of window.
+void LayerNewTopLevel(HWND window, const LayerTopLevelRequest& request);
 
-// The program's context, lent to the OpenGL window it is bound to, so that
-// FLTK knows it as the window's (and never deletes it); a null context takes
-// it back. LayerWithdrawContext takes a context back from every window.
-void LayerLendContext(HWND window, GLXContext context);
-void LayerWithdrawContext(GLXContext context);
+// A push button at (x, y) in its parent's client area; false where the
+// parent has no toolkit window. "&" in the caption underlines the next
+// letter, and Alt with that letter presses the button. A click posts
+// WM_COMMAND (id, BN_CLICKED) with the button as lParam to the parent.
+bool LayerNewButton(HWND button, HWND parent, int x, int y, int w, int h, LPCSTR caption,
+                    bool visible);
 
-// A push button at (x, y) in its parent's client area. "&" in the caption
-// underlines the next letter, and Alt with that letter presses the button.
-// A click posts WM_COMMAND (id, BN_CLICKED) with the button as lParam to the
-// parent.
-Fl_Widget* LayerNewButton(HWND button, Fl_Window* parent, int x, int y, int w, int h,
-                          LPCSTR caption);
+// The font of a button's caption: a family, bold, italic and a size in
+// pixels; the toolkit's usual sans font at its usual size without one.
+enum class LayerFontFamily { Sans, Serif, Fixed };
+struct LayerFontChoice {
+  LayerFontFamily family = LayerFontFamily::Sans;
+  bool bold = false;
+  bool italic = false;
+  std::optional<int> pixelSize;  // none: the toolkit's usual size
+};
+void LayerSetButtonFont(HWND button, const LayerFontChoice* font, bool redraw);
 
 // Takes a destroyed window's widget off the screen and deletes it, at once
-// or, inside toolkit event handling, once that is over.
-void LayerDeleteWidget(Fl_Widget* widget);
+// or, inside toolkit event handling, once that is over; its record goes.
+void LayerDeleteToolkitWindow(HWND window);
 
-// Toolkit events of the layer's windows, turned into posted messages.
-// Returns true when the event was consumed (Input.cpp).
-bool LayerTranslateEvent(HWND window, int event);
+// Whether the toolkit shows a window: a top-level one shown and not
+// minimised, a button shown in a shown parent.
+bool LayerToolkitVisible(HWND window);
 
-// From the first top-level window on (LayerNewTopLevel asks for it; asking
-// again changes nothing), the X input focus is watched: a top-level window
-// that gets it from another window is reported as activated (WM_NCACTIVATE
-// TRUE), one whose focus goes to another window (not one of its own, and not
-// for a keyboard grab) as deactivated (WM_NCACTIVATE FALSE), and a press on
-// a disabled one, which FLTK drops outside its own modal window before any
-// window hears of it, as WM_MOUSEACTIVATE (Input.cpp).
-void LayerWatchFocus();
+// A child shown or any window hidden (LayerShowTopLevel shows a top-level
+// one).
+void LayerShowChild(HWND window);
+void LayerHideToolkitWindow(HWND window);
 
-// One of the core's modal loops is about to run, or has ended (Input.cpp).
-// While it runs, a press on a disabled top-level window or the window
-// manager's activation of one asks for its dialog to come forward, as
-// Win32 brings a dialog forward when its disabled owner is clicked; the
-// loop's box or chooser takes the request (LayerTakeDialogForward, true
-// once after each). Once it has ended, the mouse and key events of the
-// layer's windows made until then are dropped when they arrive later (a
-// window manager that holds a click to focus the window first may hand it
-// on only after the dialog has closed), so that nothing done during the
-// dialog acts after it.
-void LayerModalLoopBegins();
-void LayerModalLoopEnded();
-bool LayerTakeDialogForward();
+// A window's place and client size as the toolkit keeps them: a top-level
+// window's on the screen, a button's in its parent; zero without a record.
+struct LayerBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+LayerBox LayerToolkitBox(HWND window);
+
+// Moves and sizes a window; with keepSizeFixed a top-level window keeps the
+// new size fixed.
+void LayerPlaceToolkitWindow(HWND window, const LayerBox& box, bool keepSizeFixed);
+
+// A disabled widget takes no input, and a disabled window's children none.
+void LayerEnableToolkitWindow(HWND window, bool enabled);
 
 // ---------------------------------------------------------------------------
-// Properties, requests, frames and the main window (XProperties.cpp).
-
-// A property's 32-bit items of the given type (atoms, cardinals, windows),
-// or none when it is missing or of another type.
-std::vector<long> LayerReadList(Window native, Atom property, Atom type);
-
-// Whether an atom list property (such as _NET_WM_STATE) holds the value.
-bool LayerListHolds(Window native, Atom property, Atom value);
-
-// Sends a client message about a window to the root window, as the window
-// manager's requests are made (EWMH).
-void LayerSendToRoot(Window native, Atom message, long a, long b, long c, long d = 0);
-
-// The child of the root that holds a window: its window manager's frame, or
-// the window itself without one; 0 for a window that is gone.
-Window LayerFrameOf(Window window);
-
-// The window that a window manager announcing itself (EWMH) names as its
-// own: the one _NET_SUPPORTING_WM_CHECK on the root names, if it names
-// itself too (a property left by one that has gone does not count); 0
-// without a window manager.
-Window LayerWindowManagerCheck();
-
-// A window about to be mapped asks for no focus as it comes up: the user
-// has not used it yet (_NET_WM_USER_TIME 0).
-void LayerMapWithoutFocus(Window native);
-
-// The X server's time now, from a zero-length property change.
-Time LayerServerTime();
-
-// The program's main window: its first shown top-level window that is not a
-// tool window (WS_EX_TOOLWINDOW), or null. Tool windows belong to it.
-HWND LayerMainWindow();
-
-// ---------------------------------------------------------------------------
-// The window manager (WindowManager.cpp).
+// The window manager and the focus (WindowManager.cpp).
 
 // Shows a top-level window and, on every show, sets its hints: WS_EX_TOPMOST
 // keeps it above others (_NET_WM_STATE_ABOVE), WS_EX_TOOLWINDOW makes it a
 // utility window, and a window without WS_SYSMENU gets no close, minimise or
 // maximise box (_MOTIF_WM_HINTS; where the window manager draws the boxes on
 // every title bar, as openbox does, no title bar). A window placed by the
-// program has its frame placed on its first show (LayerPlaceFrame). Without
-// a window manager the hints stay as properties and do nothing; the windows
-// that stay on top are raised above it all the same.
-void LayerShowTopLevel(HWND window, Fl_Window* toolkit);
+// program has its frame placed on its first show. Without a window manager
+// the hints stay as properties and do nothing; the windows that stay on top
+// are raised above it all the same.
+void LayerShowTopLevel(HWND window);
 
 // Brings a shown top-level window to the front: asks the window manager to
 // activate it (_NET_ACTIVE_WINDOW) and raises it, with the windows that stay
@@ -217,39 +178,19 @@ bool LayerBringToFront(HWND window);
 // time 0, is not made (through FLTK's internal fl_xfocus).
 void LayerGiveInputFocus(HWND window);
 
-// A dialog's X window that is on the screen: kept above the windows that
-// stay on top (transient for the first of them, and _NET_WM_STATE_ABOVE)
-// and marked modal (_NET_WM_STATE_MODAL), activated
-// with the time of the user's last event (so that a window manager that
-// prevents focus stealing allows it), raised, and given the X input focus.
-void LayerBringDialogForward(Window dialog);
-
-// One look of a modal loop at its dialog on the screen: brought forward
-// (LayerBringDialogForward) when a disabled window was clicked or activated
-// (LayerTakeDialogForward), or when the X input focus is
-// on a top-level layer window or one stands above the dialog. While the loop
-// runs they are all disabled and none may keep the keyboard or cover the
-// dialog, whatever report of the window manager's doing was missed or came
-// in another order (it may raise a clicked window after the press has been
-// reported).
-void LayerKeepDialogForward(Window dialog);
-
 // ---------------------------------------------------------------------------
-// What the window manager does later (KeptWindows.cpp).
+// Modal loops (Input.cpp).
 
-// A window just shown, not yet taken on by the window manager, that the
-// program placed at (x, y): its outer frame goes there, not its client area.
-void LayerPlaceFrame(Window native, int x, int y);
-
-// Whether the window manager draws its caption buttons on every title bar,
-// whatever the hints say (openbox); a window without them then gets none.
-bool LayerTitleBarKeepsButtons();
-
-// From a window's first show on, the states the window manager gives the
-// program's windows are watched: tool windows are shown and minimised with
-// the main window, one on top is kept on top, and one placed over the main
-// window's frame before that was shown is placed again.
-void LayerKeepToolWindows(Window native);
+// One of the core's modal loops is about to run, or has ended. While it
+// runs, a press on a disabled top-level window or the window manager's
+// activation of one brings its dialog forward, as Win32 brings a dialog
+// forward when its disabled owner is clicked. Once it has ended, the mouse
+// and key events of the layer's windows made until then are dropped when
+// they arrive later (a window manager that holds a click to focus the
+// window first may hand it on only after the dialog has closed), so that
+// nothing done during the dialog acts after it.
+void LayerModalLoopBegins();
+void LayerModalLoopEnded();
 
 // ---------------------------------------------------------------------------
 // Boxes and choosers (AlertBox.cpp, FileChoosers.cpp).
@@ -270,9 +211,9 @@ struct LayerChooserRequest {
   std::string title;
   std::vector<LayerFileFilter> filters;
   size_t selectedFilter = 0;
-  std::string folder;  // where the chooser opens: an existing folder
-  std::string name;    // the name filled in, or ""
-  Window owner = 0;    // the X window the chooser is transient for, or 0
+  std::string folder;      // where the chooser opens: an existing folder
+  std::string name;        // the name filled in, or ""
+  HWND owner = nullptr;    // the window the chooser is transient for, or null
 };
 enum class LayerChooserOutcome { Chosen, Cancelled, Unavailable };
 // GTK's chooser; Unavailable where GTK cannot be loaded or started.
@@ -282,38 +223,57 @@ LayerChooserOutcome LayerRunGtkChooser(const LayerChooserRequest& request, std::
 LayerChooserOutcome LayerRunToolkitChooser(const LayerChooserRequest& request,
                                            std::string& chosen, size_t& chosenFilter);
 
+// The longest path, in bytes, that the choosers are given: FLTK's path
+// buffers hold 2048 bytes with the closing NUL, and a longer path overruns
+// them; GTK is given no more either.
+constexpr size_t LayerLongestChooserPath = 2047;
+
 // ---------------------------------------------------------------------------
-// OpenGL (Glx.cpp, Presentation.cpp).
+// OpenGL (Glx.cpp, Presentation.cpp, ToolkitWindows.cpp).
+
+// An X drawable: a shown OpenGL window's X window, or LayerNoDrawable.
+enum class LayerDrawable : unsigned long {};
+constexpr LayerDrawable LayerNoDrawable{};
+
+// The drawable of a shown top-level window, or none (ToolkitRecords.cpp).
+LayerDrawable LayerDrawableOf(HWND window);
 
 // The pixel format (a visual id) that GLX chooses for a request, or 0.
 int LayerChooseVisual(const PIXELFORMATDESCRIPTOR& request);
 
-// The visual of a pixel format, with its colormap; false where the format
-// names no visual or one without OpenGL. LayerCloseVisual frees the
-// colormap.
-bool LayerOpenVisual(int format, LayerVisual& visual);
-void LayerCloseVisual(LayerVisual& visual);
+// The visual of a pixel format, with a colormap made for it; null where the
+// format names no visual or one without OpenGL. LayerCloseVisual frees it
+// (null is ignored).
+struct LayerVisual;
+LayerVisual* LayerOpenVisual(int format);
+void LayerCloseVisual(LayerVisual* visual);
+
+// Before an OpenGL window is first shown: its X window is made on the
+// visual of its pixel format, so that its context fits it (without, FLTK
+// picks a GL visual of its own as it shows it).
+void LayerPrepareGlWindow(HWND window, const LayerVisual& visual);
 
 // A GL context on a visual, with a small unmapped stand-in window of that
-// visual to be bound to while it has no shown window; false where GLX makes
-// none. LayerCloseGlContext destroys all three.
-struct LayerGlxContext {
-  GLXContext glx = nullptr;
-  LayerVisual visual;
-  Window standIn = 0;
-};
-bool LayerOpenGlContext(const XVisualInfo& visual, LayerGlxContext& context);
-void LayerCloseGlContext(LayerGlxContext& context);
+// visual to be bound to while it has no shown window; null where GLX makes
+// none. LayerCloseGlContext destroys both.
+struct LayerGlxContext;
+LayerGlxContext* LayerOpenGlContext(const LayerVisual& visual);
+void LayerCloseGlContext(LayerGlxContext* context);
 
-// Makes the context current on the drawable (false where GLX refuses), or
-// no context current.
-bool LayerBindGlContext(Window drawable, const LayerGlxContext& context);
+// Makes the context current on the drawable, or on its stand-in for
+// LayerNoDrawable (false where GLX refuses); or no context current.
+bool LayerBindGlContext(LayerDrawable drawable, const LayerGlxContext& context);
 void LayerUnbindGlContext();
 
+// The program's context, lent to the OpenGL window it is bound to, so that
+// FLTK knows it as the window's (and never deletes it); a null context takes
+// it back. LayerWithdrawContext takes a context back from every window.
+void LayerLendContext(HWND window, const LayerGlxContext* context);
+void LayerWithdrawContext(const LayerGlxContext& context);
 
 // Swaps the drawable's buffers. Where GLX offers swap control, the swap
 // interval 1 is asked for once per drawable; whether the swap then waits for
 // the display is the server's affair, and the call does not wait otherwise.
 // contextIsCurrent says whether the current context is bound to drawable,
 // which the per-context swap controls need.
-void LayerPresent(Window drawable, bool contextIsCurrent);
+void LayerPresent(LayerDrawable drawable, bool contextIsCurrent);

@@ -2,25 +2,37 @@
 //
 // Provides: LayerNewTopLevel: window classes that turn toolkit events,
 // resizes, expose and the window manager's close request into messages of
-// their HWND; LayerDeleteWidget, for these windows and their buttons. Does not provide: the translation of input events (Input.cpp),
-// any window-manager hint (WindowManager.cpp), or drawing of the window's
-// contents; GL windows are drawn by the program through its own context,
-// frame windows by their FLTK children.
-#include "platform/fltk/Toolkit.h"
+// their HWND, each keeping whether it is minimised; LayerDecodePng for
+// their icons; the context an OpenGL window holds (LayerPrepareGlWindow,
+// LayerLendContext, LayerWithdrawContext); and, for these windows and their
+// buttons, LayerDeleteToolkitWindow, LayerToolkitVisible, LayerShowChild,
+// LayerHideToolkitWindow, LayerToolkitBox, LayerPlaceToolkitWindow and
+// LayerEnableToolkitWindow. Does not provide: the translation of input
+// events (Input.cpp), any window-manager hint (WindowManager.cpp), or
+// drawing of the window's contents; GL windows are drawn by the program
+// through its own context, frame windows by their FLTK children.
+#include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Gl_Window.H>
+#include <FL/Fl_PNG_Image.H>
 #include <FL/x.H>
 
+#include <list>
 #include <type_traits>
+
+// A picture decoded for the icons of windows.
+struct LayerPicture : Fl_PNG_Image {
+  using Fl_PNG_Image::Fl_PNG_Image;
+};
 
 namespace {
 // The common part of both kinds of top-level window.
 template <class ToolkitBase>
 class LayerTopLevel : public ToolkitBase {
  public:
-  LayerTopLevel(HWND owner, bool placed, int x, int y, int w, int h, const char* title);
+  LayerTopLevel(HWND owner, const LayerTopLevelRequest& request);
   int handle(int event) override;
   void resize(int x, int y, int w, int h) override;
   void hide() override;
@@ -64,11 +76,10 @@ struct EventScope {
 };
 
 template <class ToolkitBase>
-LayerTopLevel<ToolkitBase>::LayerTopLevel(HWND owner, bool placed, int x, int y, int w, int h,
-                                          const char* title)
-    : ToolkitBase(x, y, w, h), Owner(owner) {
-  this->force_position(placed);
-  this->copy_label(title ? title : "");
+LayerTopLevel<ToolkitBase>::LayerTopLevel(HWND owner, const LayerTopLevelRequest& request)
+    : ToolkitBase(request.x, request.y, request.w, request.h), Owner(owner) {
+  this->force_position(request.placed);
+  this->copy_label(request.title ? request.title : "");
   this->callback(CloseRequested, owner);
 }
 
@@ -132,37 +143,103 @@ void LayerGlWindow::flush() {
   LayerSendReport(Owner, WM_PAINT, 0, 0);
 }
 
+// The icons, resizing and background of a new top-level window. A sizeable
+// window goes as small as the window manager lets it (X has no window of
+// size 0), not down to FLTK's 100 x 100 only.
+void Style(Fl_Window& window, const LayerTopLevelRequest& request) {
+  window.end();
+  std::vector<const Fl_RGB_Image*> icon(request.icon.begin(), request.icon.end());
+  if (!icon.empty()) window.icons(icon.data(), static_cast<int>(icon.size()));
+  if (request.sizeable) {
+    window.resizable(&window);
+    window.size_range(1, 1);
+  } else {
+    window.size_range(request.w, request.h, request.w, request.h);
+  }
+  if (request.buttonFace) window.color(FL_BACKGROUND_COLOR);
+}
 }  // namespace
+
+const LayerPicture* LayerDecodePng(const unsigned char* png, unsigned size) {
+  static std::list<LayerPicture> pictures;  // stable addresses
+  pictures.emplace_back(nullptr, png, static_cast<int>(size));
+  if (pictures.back().w() > 0) return &pictures.back();
+  pictures.pop_back();
+  return nullptr;
+}
+
+void LayerNewTopLevel(HWND window, const LayerTopLevelRequest& request) {
+  LayerWatchFocus();
+  Fl_Window* toolkit;
+  if (request.gl)
+    toolkit = new LayerGlWindow(window, request);
+  else
+    toolkit = new LayerFrameWindow(window, request);
+  Style(*toolkit, request);
+  LayerKeepToolkitRecord(window, toolkit);
+}
 
 void LayerPrepareGlWindow(HWND window, const LayerVisual& visual) {
   auto* toolkit = dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window));
   if (toolkit && !toolkit->shown()) LayerMakeNativeWindow(toolkit, visual);
 }
 
-void LayerLendContext(HWND window, GLXContext context) {
+void LayerLendContext(HWND window, const LayerGlxContext* context) {
   if (auto* toolkit = dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window)))
-    toolkit->context(context, 0);
+    toolkit->context(context ? context->glx : nullptr, 0);
 }
 
-void LayerWithdrawContext(GLXContext context) {
+void LayerWithdrawContext(const LayerGlxContext& context) {
   for (HWND window : LayerTopLevelWindows()) {
     auto* toolkit = dynamic_cast<LayerGlWindow*>(LayerToolkitWindow(window));
-    if (toolkit && toolkit->context() == context) toolkit->context(nullptr, 0);
+    if (toolkit && toolkit->context() == context.glx) toolkit->context(nullptr, 0);
   }
 }
 
-Fl_Window* LayerNewTopLevel(HWND owner, bool gl, bool placed, int x, int y, int w, int h,
-                            const char* title) {
-  LayerWatchFocus();
-  if (gl) return new LayerGlWindow(owner, placed, x, y, w, h, title);
-  return new LayerFrameWindow(owner, placed, x, y, w, h, title);
-}
-
-void LayerDeleteWidget(Fl_Widget* widget) {
+void LayerDeleteToolkitWindow(HWND window) {
+  Fl_Widget* widget = LayerToolkitWidget(window);
   if (!widget) return;
   if (widget->parent()) widget->parent()->remove(widget);
   widget->hide();
   Fl::delete_widget(widget);
   if (LayerEventDepth == 0) Fl::do_widget_deletion();
   XSync(fl_display, False);  // the window is gone from the screen, for every client, on return
+  LayerForgetToolkitRecord(window);
+}
+
+bool LayerToolkitVisible(HWND window) {
+  Fl_Window* toolkit = LayerToolkitWindow(window);
+  if (toolkit) return toolkit->shown() && toolkit->visible();
+  Fl_Widget* widget = LayerToolkitWidget(window);
+  return widget && widget->visible_r();
+}
+
+void LayerShowChild(HWND window) {
+  if (Fl_Widget* widget = LayerToolkitWidget(window)) widget->show();
+}
+
+void LayerHideToolkitWindow(HWND window) {
+  if (Fl_Widget* widget = LayerToolkitWidget(window)) widget->hide();
+}
+
+LayerBox LayerToolkitBox(HWND window) {
+  Fl_Widget* widget = LayerToolkitWidget(window);
+  if (!widget) return {};
+  return {widget->x(), widget->y(), widget->w(), widget->h()};
+}
+
+void LayerPlaceToolkitWindow(HWND window, const LayerBox& box, bool keepSizeFixed) {
+  Fl_Widget* widget = LayerToolkitWidget(window);
+  if (!widget) return;
+  Fl_Window* toolkit = LayerToolkitWindow(window);
+  if (toolkit && keepSizeFixed) toolkit->size_range(box.w, box.h, box.w, box.h);
+  widget->resize(box.x, box.y, box.w, box.h);
+}
+
+void LayerEnableToolkitWindow(HWND window, bool enabled) {
+  Fl_Widget* widget = LayerToolkitWidget(window);
+  if (widget && enabled)
+    widget->activate();
+  else if (widget)
+    widget->deactivate();
 }

@@ -19,7 +19,7 @@
 // manager minimises and restores it with that window and it cannot be lost on
 // its own. Does not provide: hints for child windows, or any check that the
 // window manager honoured them (KeptWindows.cpp watches what it does).
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -90,7 +90,9 @@ void DropCaptionButtons(Window native, bool resizable) {
 }
 
 // The time an activation request carries.
-long UserTime() { return static_cast<long>(fl_event_time != 0 ? fl_event_time : LayerServerTime()); }
+long UserTime() {
+  return static_cast<long>(fl_event_time != 0 ? fl_event_time : LayerServerTime());
+}
 
 // Each tool window belongs to the main window, as a Win32 tool window to its
 // owner: the window manager keeps it above that window, minimises it and
@@ -149,7 +151,10 @@ void RaiseTopmostWindows() {
 }
 }  // namespace
 
-void LayerShowTopLevel(HWND window, Fl_Window* toolkit) {
+void LayerShowTopLevel(HWND window) {
+  Fl_Window* toolkit = LayerToolkitWindow(window);
+  LayerToolkitRecord* own = LayerToolkitRecordOf(window);
+  if (!toolkit) return;
   InternAtoms();
   // The window manager reads a window's type and decorations when it takes
   // the window on; holding the server until the hints are set makes it read
@@ -157,9 +162,9 @@ void LayerShowTopLevel(HWND window, Fl_Window* toolkit) {
   XGrabServer(fl_display);
   const int x = toolkit->x(), y = toolkit->y();
   toolkit->show();
-  if (window->placed && !window->framePlaced) {
+  if (window->placed && !own->framePlaced) {
     LayerPlaceFrame(LayerNativeWindow(window), x, y);
-    window->framePlaced = true;
+    own->framePlaced = true;
   }
   ApplyHints(window);
   LayerKeepToolWindows(LayerNativeWindow(window));
@@ -186,10 +191,11 @@ extern Fl_Window* fl_xfocus;
 
 void LayerGiveInputFocus(HWND window) {
   const LayerWindow* record = LayerFindWindow(window);
-  if (!record || !record->widget) return;
+  Fl_Widget* widget = LayerToolkitWidget(window);
+  if (!record || !widget) return;
   // A frame window hands the focus on to its first child that takes it.
-  fl_xfocus = record->widget->top_window();
-  if (!record->widget->take_focus()) Fl::focus(record->widget);
+  fl_xfocus = widget->top_window();
+  if (!widget->take_focus()) Fl::focus(widget);
   Window native = LayerNativeWindow(record->IsTopLevel() ? window : record->parent);
   if (!LayerViewable(native)) return;
   XSetInputFocus(fl_display, native, RevertToParent, CurrentTime);

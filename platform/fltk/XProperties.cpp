@@ -7,7 +7,7 @@
 // LayerWindowManagerCheck, LayerMapWithoutFocus, LayerServerTime,
 // LayerMainWindow. Does not provide: caching (every read asks the server)
 // or any check that the window manager answered a request.
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <FL/x.H>
 #include <X11/Xatom.h>

@@ -73,7 +73,7 @@ TEST_F(ButtonsTest, TheFontMessageSetsTheCaptionFontAndADisabledButtonIgnoresCli
   HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                            "MS Sans Serif");
   SendMessageA(buttons[0], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  Fl_Widget* widget = LayerFindWindow(buttons[0])->widget;
+  Fl_Widget* widget = LayerToolkitWidget(buttons[0]);
   EXPECT_EQ(widget->labelsize(), 11);
   EXPECT_EQ(widget->labelfont(), FL_HELVETICA);
   EnableWindow(buttons[0], FALSE);

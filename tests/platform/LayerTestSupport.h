@@ -9,7 +9,7 @@
 #include "tests/support/XInput.h"
 #include "platform/Win32.h"
 #include "platform/core/Core.h"
-#include "platform/fltk/Toolkit.h"
+#include "platform/fltk/Fltk.h"
 
 #include <functional>
 #include <vector>
