@@ -1,8 +1,9 @@
 // Presentation pacing of the rendering window.
 //
 // Provides: ArrangeSwapIntervalOne and DisplayRefreshRate (each platform's
-// own: platform/fltk/Presentation.cpp, platform/win32/SwapControl.cpp) and
-// PresentFrame (platform/FramePacing.cpp, the same on both).
+// own: on Linux the layer's core, platform/core/Platform.cpp, over the
+// toolkit side; platform/win32/SwapControl.cpp) and PresentFrame
+// (platform/FramePacing.cpp, the same on both).
 #pragma once
 
 #include "platform/Win32.h"

@@ -25,6 +25,8 @@
 //   FileDialogs.cpp  the common file dialogs over the toolkit's choosers
 //   Wgl.cpp          device contexts, pixel formats, GL contexts
 //   Module.cpp       the program's module (calls no other file)
+//   Platform.cpp     the program's own platform calls: start-up and swap
+//                    control (platform/StartUp.h, platform/SwapControl.h)
 //   Faults.cpp       the test hooks (calls no other file)
 // No file of the core names an FLTK, X or GLX type, call or header: it
 // knows the toolkit's windows by their handles, and Wgl.cpp holds visuals,

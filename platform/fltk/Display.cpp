@@ -1,6 +1,6 @@
 // The connection to the X server, opened once for the whole layer.
 //
-// Provides: LayerDisplayAvailable, PreparePlatform, LayerPumpEvents,
+// Provides: LayerDisplayAvailable, LayerDisplayName, LayerPumpEvents,
 // LayerWaitForEvent, LayerEventDepth, LayerScreenDpi, LayerViewable,
 // LayerWaitUntilViewable, LayerWaitUntilOnScreen,
 // LayerReclaimErrorHandler. Every window the
@@ -12,7 +12,6 @@
 // the program.
 // Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
-#include "platform/StartUp.h"
 #include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
@@ -26,7 +25,6 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -101,14 +99,9 @@ bool LayerDisplayAvailable() {
   return State == DisplayState::Open;
 }
 
-bool PreparePlatform() {
-  if (LayerDisplayAvailable()) return true;
+std::string LayerDisplayName() {
   const char* name = XDisplayName(nullptr);
-  if (name && *name)
-    std::fprintf(stderr, "Cannot open the X display \"%s\".\n", name);
-  else
-    std::fprintf(stderr, "Cannot open an X display: DISPLAY is not set.\n");
-  return false;
+  return name ? name : "";
 }
 
 void LayerPumpEvents() {

@@ -1,14 +1,13 @@
 // Presentation of SwapBuffers: GLX swap control with an interval of 1 where
 // it is offered, asked for once per drawable.
 //
-// Provides: LayerPresent, ArrangeSwapIntervalOne for the program, which only
-// reports whether GLX offers swap control (the layer asks for the interval
-// itself, at a swap, when the context is bound to the window), and
-// DisplayRefreshRate from the X server's RandR extension. Does not provide:
+// Provides: LayerPresent, which asks for the interval at a drawable's first
+// swap with its context bound to it, LayerOffersSwapControl, and
+// LayerRefreshRate from the X server's RandR extension (the core's
+// platform/core/Platform.cpp serves both to the program). Does not provide:
 // any other interval, or pacing where the interval is not honoured (the
 // program's PresentFrame times its frames for that, platform/FramePacing.cpp).
 #include "platform/ExtensionList.h"
-#include "platform/SwapControl.h"
 #include "platform/fltk/Fltk.h"
 
 #include <FL/x.H>
@@ -57,19 +56,16 @@ bool RequestIntervalOne(Window drawable) {
   }
 }
 
-bool OffersSwapControl() {
-  if (Control == SwapControl::Unknown) Control = FindSwapControl();
-  return Control != SwapControl::Missing;
-}
 }  // namespace
 
-bool ArrangeSwapIntervalOne(HDC dc) {
-  return dc && LayerDisplayAvailable() && OffersSwapControl();
+bool LayerOffersSwapControl() {
+  if (Control == SwapControl::Unknown) Control = FindSwapControl();
+  return Control != SwapControl::Missing;
 }
 
 void LayerPresent(LayerDrawable target, bool contextIsCurrent) {
   const Window drawable = static_cast<Window>(target);
-  if (contextIsCurrent && OffersSwapControl() && !IntervalSet.count(drawable)) {
+  if (contextIsCurrent && LayerOffersSwapControl() && !IntervalSet.count(drawable)) {
     if (RequestIntervalOne(drawable))
       IntervalSet.insert(drawable);
     else
@@ -78,13 +74,12 @@ void LayerPresent(LayerDrawable target, bool contextIsCurrent) {
   glXSwapBuffers(fl_display, drawable);
 }
 
-double DisplayRefreshRate(HDC) {
-  if (!LayerDisplayAvailable()) return UsualRefreshRate;
+double LayerRefreshRate() {
   int event = 0, error = 0;
-  if (!XRRQueryExtension(fl_display, &event, &error)) return UsualRefreshRate;
+  if (!XRRQueryExtension(fl_display, &event, &error)) return 0;
   XRRScreenConfiguration* screen = XRRGetScreenInfo(fl_display, RootWindow(fl_display, fl_screen));
-  if (!screen) return UsualRefreshRate;
+  if (!screen) return 0;
   const short rate = XRRConfigCurrentRate(screen);
   XRRFreeScreenConfigInfo(screen);
-  return rate > 0 ? rate : UsualRefreshRate;
+  return rate > 0 ? rate : 0;
 }

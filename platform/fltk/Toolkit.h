@@ -13,8 +13,8 @@
 //   ToolkitRecords.cpp the toolkit's record of each window: its widget, its
 //                      X window, whether its frame has been placed (calls
 //                      no other file of the layer)
-//   Display.cpp        the X connection: opening it, the error handler, the
-//                      event pump, resolution, map state (X)
+//   Display.cpp        the X connection: opening it, its name, the error
+//                      handler, the event pump, resolution, map state (X)
 //   ToolkitWindows.cpp the FLTK windows behind top-level windows: their
 //                      look, events, resizes, exposes and close requests,
 //                      minimised state, the context an OpenGL window holds,
@@ -63,6 +63,9 @@
 // Opens the X display once, if there is one. False when there is none; the
 // layer then creates no windows and shows message boxes on standard error.
 bool LayerDisplayAvailable();
+
+// The name of the display the toolkit opens ("" where DISPLAY is unset).
+std::string LayerDisplayName();
 
 // Processes pending toolkit events without waiting, then deletes the
 // widgets of destroyed windows once no toolkit event is being handled.
@@ -277,3 +280,9 @@ void LayerWithdrawContext(const LayerGlxContext& context);
 // contextIsCurrent says whether the current context is bound to drawable,
 // which the per-context swap controls need.
 void LayerPresent(LayerDrawable drawable, bool contextIsCurrent);
+
+// Whether GLX offers swap control (the interval is asked for at a swap), and
+// the display's refresh rate in Hz from RandR, or 0 where it does not say.
+// Both need the display.
+bool LayerOffersSwapControl();
+double LayerRefreshRate();
