@@ -6,10 +6,9 @@
 // (the window that holds the mouse), the WS_DISABLED bit of each window's
 // style, and the modal bracket (its depth, the windows it disabled, and
 // the window that was active before it). Three things change it: the
-// program's
-// calls, the toolkit's reports of the window manager's activation, of its
-// loss and of a press (Reports.h, as default processing hands them on), and
-// the end of a window.
+// program's calls, the toolkit's reports of the window manager's
+// activation, of its loss and of a press (Reports.h, as default processing
+// hands them on), and the end of a window.
 //
 // Provides: SetForegroundWindow, SetFocus, GetFocus, SetCapture and
 // ReleaseCapture (WM_CAPTURECHANGED is sent to the window that loses the

@@ -1,4 +1,5 @@
-// The message queue of the program's one thread, and default processing.
+// The message queue of the program's one thread: posting, sending and
+// dispatching, and the door through which the toolkit reports.
 //
 // Provides: PeekMessageA (pumps pending toolkit events, then takes the oldest
 // posted message; WM_QUIT comes once the posted messages are gone, as in

@@ -8,12 +8,12 @@
 // ChoosePixelFormat (a format index is a GLX visual id), SetPixelFormat
 // (once per device context), wglCreateContext, wglMakeCurrent,
 // wglDeleteContext, SwapBuffers, and the GL side of a window's life
-// (Core.h). A pixel format, its visual and a context are the toolkit's
-// (platform/fltk/Glx.cpp), held here as opaque records. A context can be
+// (Core.h). A pixel format's visual and a context's GLX side are records of
+// the toolkit's (platform/fltk/Glx.cpp), opaque here. A context can be
 // current before its window is shown: it is bound to a small unmapped
 // stand-in window of the same visual and handed to the window when it is
-// shown. Does not provide: GDI drawing,
-// shared contexts, DescribePixelFormat, or contexts on other threads.
+// shown. Does not provide: GDI drawing, shared contexts,
+// DescribePixelFormat, or contexts on other threads.
 #include "platform/core/Core.h"
 #include "platform/fltk/Toolkit.h"
 

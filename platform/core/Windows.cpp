@@ -9,10 +9,10 @@
 // has CS_OWNDC is an OpenGL window, any other a double-buffered window for
 // buttons, with its class's icon (the program's name in WM_CLASS comes with
 // the display, platform/fltk/Display.cpp); the toolkit side makes and keeps
-// the widgets behind them. Does not provide: owned or child
-// windows other than buttons, other window-long indexes, WM_MOVE, the
-// destruction of windows (DefaultProcessing.cpp), or focus, activation and
-// enabling (Activation.cpp).
+// the widgets behind them. Does not provide: owned or child windows other
+// than buttons, other window-long indexes, WM_MOVE, the destruction of
+// windows (DefaultProcessing.cpp), or focus, activation and enabling
+// (Activation.cpp).
 #include "platform/core/Core.h"
 #include "platform/fltk/Toolkit.h"
 

@@ -2,10 +2,10 @@
 //
 // Provides: LayerDisplayAvailable, LayerDisplayName, LayerPumpEvents,
 // LayerWaitForEvent, LayerEventDepth, LayerScreenDpi, LayerViewable,
-// LayerWaitUntilViewable, LayerWaitUntilOnScreen,
-// LayerReclaimErrorHandler. Every window the
-// layer or FLTK shows names the program in WM_CLASS (as "vozididudira",
-// "Vozididudira"), whatever its window class. A failed request of any X
+// LayerWaitUntilViewable, LayerWaitUntilOnScreen and
+// LayerReclaimErrorHandler. Every window the layer or FLTK shows names the
+// program in WM_CLASS (as "vozididudira", "Vozididudira"), whatever its
+// window class. A failed request of any X
 // connection of the process leaves the program running, also once a
 // toolkit with a connection of its own has set its own handler; the errors
 // that toolkit traps still reach it. FLTK writes no preferences file for

@@ -6,8 +6,8 @@
 // Control) and the client position in lParam; movement becomes
 // WM_MOUSEMOVE (a release away from the last position is preceded by the
 // movement there, as Win32 orders them), the wheel WM_MOUSEWHEEL; letters,
-// digits, Tab, Return, Escape, Space and F4 become WM_KEYDOWN/UP with virtual-key codes, or
-// WM_SYSKEYDOWN/UP while Alt is held; an auto-repeat is another key-down with
+// digits, Tab, Return, Escape, Space and F4 become WM_KEYDOWN/UP with
+// virtual-key codes, or WM_SYSKEYDOWN/UP while Alt is held; an auto-repeat is another key-down with
 // the previous-state bit set; LayerWatchFocus, which reports a top-level
 // window that the window manager activates and one that loses the X input
 // focus (WM_NCACTIVATE TRUE and FALSE, sent), and a press on a disabled one
