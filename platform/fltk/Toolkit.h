@@ -10,9 +10,9 @@
 //
 // The files of the toolkit side, and which of them speak Xlib, GLX or RandR
 // directly besides FLTK:
-//   ToolkitRecords.cpp the toolkit's record of each window: its widget, its
-//                      X window, whether its frame has been placed (calls
-//                      no other file of the layer)
+//   ToolkitRecords.cpp the toolkit's record of each window: its widget (and
+//                      through it its X window) and whether its frame has
+//                      been placed (calls no other file of the layer)
 //   Display.cpp        the X connection: opening it, its name, the error
 //                      handler, the event pump, resolution, map state (X)
 //   ToolkitWindows.cpp the FLTK windows behind top-level windows: their
