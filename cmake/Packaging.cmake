@@ -19,9 +19,12 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
+  # The zip holds one folder named after the program and its version, so
+  # that unpacking it scatters no file among the player's own.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME Vozididudira-${PROJECT_VERSION}-win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /Vozididudira-${PROJECT_VERSION})
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
