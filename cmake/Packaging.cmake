@@ -33,6 +33,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The GL driver that libGL loads at run time is no linked library.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri")
+  # The file dialogs load GTK 2 by name and fall back to FLTK's own chooser
+  # without it.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgtk2.0-0")
 
   # The documentation folder: the copyright (Debian's machine-readable
   # format), the changelog of this native package, its top entry made from

@@ -3,9 +3,10 @@
 # cpack -G DEB in its build folder) and checks it: lintian finds no error
 # and no warning, nor the hardening and stripping it reports as infos; the
 # file list is the installed tree under /usr with the game in /usr/games;
-# the dependencies were computed from the program's libraries; name, version
-# and section are the project's; the copyright file is in the machine-
-# readable format and the changelog's top entry is this version.
+# the dependencies were computed from the program's libraries, and GTK 2 is
+# recommended; name, version and section are the project's; the copyright
+# file is in the machine-readable format and the changelog's top entry is
+# this version.
 #   check-package.sh source-folder work-folder
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -42,6 +43,8 @@ depends=$(field Depends)
 for library in libc6 libfltk1.3 libfltk-gl1.3 libx11-6 libstdc++6 libgl1-mesa-dri; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# GTK 2, which the file dialogs load where it is installed, is recommended.
+[[ "$(field Recommends)" == libgtk2.0-0 ]] || fail "Recommends: $(field Recommends)"
 
 id=org.vozididudira.Vozididudira
 doc=usr/share/doc/vozididudira
