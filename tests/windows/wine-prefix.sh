@@ -10,13 +10,3 @@ use_wine_prefix() {
   [[ -f "$WINEPREFIX/system.reg" ]] && return 0
   wine wineboot --init >"$1/wineboot.log" 2>&1
 }
-
-# Runs a program of the cross-build in the prefix for at most 120 s and ends
-# the prefix's Wine server after it; returns the program's status.
-#   run_in_wine_prefix program.exe arguments...
-run_in_wine_prefix() {
-  local status=0
-  timeout 120 wine "$@" || status=$?
-  wineserver -k 2>/dev/null || true
-  return $status
-}
