@@ -14,8 +14,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "drag to rotate the view, let the puzzle spin, scramble it, and bring\n"
   "every face back to a single colour.\n"
   "\n"
-  "A small control panel beside the puzzle saves and loads positions in\n"
-  "files of 132 bytes. The program keeps no settings.")
+  "A small control panel, a separate window on top of the puzzle, saves\n"
+  "and loads positions in files of 132 bytes. The program keeps no settings\n"
+  "of its own.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
@@ -39,7 +40,8 @@ else()
 
   # The documentation folder: the copyright (Debian's machine-readable
   # format), the changelog of this native package, its top entry made from
-  # the project's version and release date, and the README, to which the
+  # the project's version and release date, the text for the player
+  # (data/CMakeLists.txt) and the developers' README, to both of which the
   # manual page points.
   set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_PACKAGE_NAME})
   execute_process(COMMAND env LC_ALL=C date -u -R -d ${VOZ_RELEASE_DATE}
@@ -47,8 +49,8 @@ else()
   configure_file(data/changelog.in changelog @ONLY)
   execute_process(COMMAND gzip -9nc changelog WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
-  install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz README.md
-    DESTINATION ${doc_dir})
+  install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    ${CMAKE_CURRENT_BINARY_DIR}/data/README.txt README.md DESTINATION ${doc_dir})
 endif()
 
 include(CPack)

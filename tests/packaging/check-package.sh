@@ -6,7 +6,8 @@
 # the dependencies were computed from the program's libraries, and GTK 2 is
 # recommended; name, version and section are the project's; the copyright
 # file is in the machine-readable format and the changelog's top entry is
-# this version.
+# this version; the text for the player is there, and the messages it
+# quotes are the program's own.
 #   check-package.sh source-folder work-folder
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -54,7 +55,7 @@ expected=(
   usr/share/icons/hicolor/scalable/apps/vozididudira.svg
   usr/share/man/man6/vozididudira.6.gz
   "usr/share/metainfo/$id.metainfo.xml"
-  "$doc/copyright" "$doc/changelog.gz" "$doc/README.md"
+  "$doc/copyright" "$doc/changelog.gz" "$doc/README.txt" "$doc/README.md"
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/vozididudira.png")
@@ -76,6 +77,25 @@ for line in 'Files: \*' 'Copyright: [0-9]{4}(-[0-9]{4})? The Vozididudira develo
 done
 changelog_version=$(dpkg-parsechangelog -l "$unpacked/$doc/changelog.gz" -S Version)
 [[ "$changelog_version" == "$version" ]] || fail "the changelog's top entry is $changelog_version"
-zcat "$unpacked/usr/share/man/man6/vozididudira.6.gz" | grep -qF "/$doc/README.md" ||
-  fail "the manual page does not point to the packaged README"
+for readme in README.txt README.md; do
+  zcat "$unpacked/usr/share/man/man6/vozididudira.6.gz" | grep -qF "/$doc/$readme" ||
+    fail "the manual page does not point to the packaged $readme"
+done
+
+# The text for the player: the version, the controls and the messages, each
+# message as the program's sources word it (a string that begins so, as
+# the full stop may be the message box's, and "N" stands for a number).
+player="$unpacked/$doc/README.txt"
+grep -qx "Vozididudira $version" "$player" || fail "README.txt does not begin with the version"
+for line in 'Left click on a face' 'Load Position (Alt+L)' 'Scramble (Alt+R)' \
+  'The keys act only while the puzzle'"'"'s window has the keyboard'; do
+  grep -qF "$line" "$player" || fail "README.txt does not mention: $line"
+done
+messages=$(sed -n 's/^"\(.*\)\.":$/\1/p' "$player")
+[[ $(wc -l <<<"$messages") -ge 6 ]] || fail "README.txt lists the messages: $messages"
+while read -r message; do
+  grep -rqF --include='*.cpp' --include='*.h' "\"${message% N}" "$source_dir/panel" \
+    "$source_dir/platform" ||
+    fail "README.txt quotes \"$message.\", which the program never says"
+done <<<"$messages"
 echo "check-package: ok, $(basename "$deb"), Depends: $depends"

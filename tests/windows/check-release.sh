@@ -36,7 +36,8 @@ exe="$work/unpacked/$folder/Vozididudira.exe"
 readme="$work/unpacked/$folder/README.txt"
 grep -q $'^Vozididudira '"$version"$'\r$' "$readme" || fail "README.txt does not begin with the version"
 for line in 'Left click on a face' 'Right click on a face' 'drag' 'A and D' 'Space' 'Escape' \
-  'Load Position (Alt+L)' 'Save Position (Alt+S)' 'Scramble (Alt+R)' 'keeps no settings'; do
+  'Load Position (Alt+L)' 'Save Position (Alt+S)' 'Scramble (Alt+R)' \
+  'keeps no settings of its own' 'Invalid position file.'; do
   grep -qF "$line" "$readme" || fail "README.txt does not mention: $line"
 done
 [[ $(grep -c $'\r$' "$readme") -eq $(wc -l <"$readme") ]] || fail "README.txt has lines not ended by CR LF"
