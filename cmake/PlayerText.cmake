@@ -10,7 +10,7 @@
 include_guard(GLOBAL)
 
 # One line of the text as a line of man(7) source: a line that would start
-# with a control character starts with a zero-width space instead.
+# with a control character starts with troff's zero-width character first.
 function(voz_man_line line out_var)
   if(line MATCHES "^[.']")
     set(line "\\&${line}")
@@ -33,6 +33,7 @@ macro(voz_man_append held next)
   elseif("${held}" STREQUAL "")
     set(paragraph_due ON)
   elseif("${held}" MATCHES "^-+$")
+    # the underline of a heading, written with it
   else()
     string(REGEX REPLACE "^    " "" held_text "${held}")
     if(paragraph_due)
