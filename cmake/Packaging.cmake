@@ -14,14 +14,18 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "drag to rotate the view, let the puzzle spin, scramble it, and bring\n"
   "every face back to a single colour.\n"
   "\n"
-  "A small control panel beside the puzzle saves and loads positions in\n"
-  "files of 132 bytes. The program keeps no settings.")
+  "A small control panel, a separate window on top of the puzzle, saves\n"
+  "and loads positions in files of 132 bytes. The program keeps no settings\n"
+  "of its own.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
+  # The zip holds one folder named after the program and its version, so
+  # that unpacking it scatters no file among the player's own.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME Vozididudira-${PROJECT_VERSION}-win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /Vozididudira-${PROJECT_VERSION})
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -30,10 +34,14 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The GL driver that libGL loads at run time is no linked library.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri")
+  # The file dialogs load GTK 2 by name and fall back to FLTK's own chooser
+  # without it.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgtk2.0-0")
 
   # The documentation folder: the copyright (Debian's machine-readable
   # format), the changelog of this native package, its top entry made from
-  # the project's version and release date, and the README, to which the
+  # the project's version and release date, the text for the player
+  # (data/CMakeLists.txt) and the developers' README, to both of which the
   # manual page points.
   set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_PACKAGE_NAME})
   execute_process(COMMAND env LC_ALL=C date -u -R -d ${VOZ_RELEASE_DATE}
@@ -41,8 +49,8 @@ else()
   configure_file(data/changelog.in changelog @ONLY)
   execute_process(COMMAND gzip -9nc changelog WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
-  install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz README.md
-    DESTINATION ${doc_dir})
+  install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    ${CMAKE_CURRENT_BINARY_DIR}/data/README.txt README.md DESTINATION ${doc_dir})
 endif()
 
 include(CPack)

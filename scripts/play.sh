@@ -1,9 +1,13 @@
 #!/bin/bash
 # Installs what the program needs, builds it in build-program/ (the
-# "program" preset, apart from the test builds) and starts it.
+# "program" preset, apart from the test builds) and starts it in the folder
+# it was called from, where its file dialogs then open.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+caller=$PWD
+checkout=$(cd "$(dirname "$0")/.." && pwd)
+cd "$checkout"
 scripts/deps.sh build
 cmake --preset program >/dev/null
 cmake --build --preset program
-exec build-program/app/Vozididudira
+cd "$caller"
+exec "$checkout/build-program/app/Vozididudira"

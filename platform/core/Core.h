@@ -176,6 +176,7 @@ enum class LayerCall {
   SetForegroundWindow,
   SetFocus,
   SwapBuffers,
+  LoadGtk,  // GTK for a file dialog, as where it is not installed: FLTK's chooser serves
   Count
 };
 

@@ -155,7 +155,9 @@ BOOL StoreResult(OPENFILENAMEA& request, const std::string& path) {
 LayerChooserOutcome RunChooser(const LayerChooserRequest& chooser, std::string& chosen,
                                size_t& chosenFilter) {
   LayerBeginModal();
-  LayerChooserOutcome outcome = LayerRunGtkChooser(chooser, chosen, chosenFilter);
+  LayerChooserOutcome outcome = LayerCallFails(LayerCall::LoadGtk)
+                                    ? LayerChooserOutcome::Unavailable
+                                    : LayerRunGtkChooser(chooser, chosen, chosenFilter);
   if (outcome == LayerChooserOutcome::Unavailable)
     outcome = LayerRunToolkitChooser(chooser, chosen, chosenFilter);
   LayerEndModal();

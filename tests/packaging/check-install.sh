@@ -24,7 +24,7 @@ expected=(
   share/icons/hicolor/scalable/apps/vozididudira.svg
   share/man/man6/vozididudira.6.gz
   "share/metainfo/$id.metainfo.xml"
-  "$doc/copyright" "$doc/changelog.gz" "$doc/README.md"
+  "$doc/copyright" "$doc/changelog.gz" "$doc/README.txt" "$doc/README.md"
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/vozididudira.png")

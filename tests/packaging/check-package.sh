@@ -3,9 +3,11 @@
 # cpack -G DEB in its build folder) and checks it: lintian finds no error
 # and no warning, nor the hardening and stripping it reports as infos; the
 # file list is the installed tree under /usr with the game in /usr/games;
-# the dependencies were computed from the program's libraries; name, version
-# and section are the project's; the copyright file is in the machine-
-# readable format and the changelog's top entry is this version.
+# the dependencies were computed from the program's libraries, and GTK 2 is
+# recommended; name, version and section are the project's; the copyright
+# file is in the machine-readable format and the changelog's top entry is
+# this version; the text for the player is there, and the messages it
+# quotes are the program's own.
 #   check-package.sh source-folder work-folder
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -16,9 +18,10 @@ mkdir -p "$work"
 
 fail() { echo "check-package: $*" >&2; exit 1; }
 
-# The targets of the "program" build preset.
+# The target of the "program" build preset, as many jobs at once as the test
+# command runs.
 { cmake -S "$source_dir" --preset program -B "$build" &&
-  cmake --build "$build" -j 8 --target Vozididudira installed_program; } >"$work/build.log" 2>&1 ||
+  cmake --build "$build" -j "${VOZ_JOBS:-$(nproc)}" --target Vozididudira; } >"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; fail "the program preset did not build"; }
 (cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -41,6 +44,8 @@ depends=$(field Depends)
 for library in libc6 libfltk1.3 libfltk-gl1.3 libx11-6 libstdc++6 libgl1-mesa-dri; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# GTK 2, which the file dialogs load where it is installed, is recommended.
+[[ "$(field Recommends)" == libgtk2.0-0 ]] || fail "Recommends: $(field Recommends)"
 
 id=org.vozididudira.Vozididudira
 doc=usr/share/doc/vozididudira
@@ -50,7 +55,7 @@ expected=(
   usr/share/icons/hicolor/scalable/apps/vozididudira.svg
   usr/share/man/man6/vozididudira.6.gz
   "usr/share/metainfo/$id.metainfo.xml"
-  "$doc/copyright" "$doc/changelog.gz" "$doc/README.md"
+  "$doc/copyright" "$doc/changelog.gz" "$doc/README.txt" "$doc/README.md"
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/vozididudira.png")
@@ -72,6 +77,25 @@ for line in 'Files: \*' 'Copyright: [0-9]{4}(-[0-9]{4})? The Vozididudira develo
 done
 changelog_version=$(dpkg-parsechangelog -l "$unpacked/$doc/changelog.gz" -S Version)
 [[ "$changelog_version" == "$version" ]] || fail "the changelog's top entry is $changelog_version"
-zcat "$unpacked/usr/share/man/man6/vozididudira.6.gz" | grep -qF "/$doc/README.md" ||
-  fail "the manual page does not point to the packaged README"
+for readme in README.txt README.md; do
+  zcat "$unpacked/usr/share/man/man6/vozididudira.6.gz" | grep -qF "/$doc/$readme" ||
+    fail "the manual page does not point to the packaged $readme"
+done
+
+# The text for the player: the version, the controls and the messages, each
+# message as the program's sources word it (a string that begins so, as
+# the full stop may be the message box's, and "N" stands for a number).
+player="$unpacked/$doc/README.txt"
+grep -qx "Vozididudira $version" "$player" || fail "README.txt does not begin with the version"
+for line in 'Left click on a face' 'Load Position (Alt+L)' 'Scramble (Alt+R)' \
+  'The keys act only while the puzzle'"'"'s window has the keyboard'; do
+  grep -qF "$line" "$player" || fail "README.txt does not mention: $line"
+done
+messages=$(sed -n 's/^"\(.*\)\.":$/\1/p' "$player")
+[[ $(wc -l <<<"$messages") -ge 6 ]] || fail "README.txt lists the messages: $messages"
+while read -r message; do
+  grep -rqF --include='*.cpp' --include='*.h' "\"${message% N}" "$source_dir/panel" \
+    "$source_dir/platform" ||
+    fail "README.txt quotes \"$message.\", which the program never says"
+done <<<"$messages"
 echo "check-package: ok, $(basename "$deb"), Depends: $depends"

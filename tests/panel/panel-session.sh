@@ -6,7 +6,7 @@
 #   panel-session.sh program watch_windows output-folder case
 # Cases: opens, scramble, access_keys, save_load, cancel, errors, close,
 # save_during_turn, dialogs, window_manager, focus_after_dialog,
-# hostile_paths, keeps_no_settings.
+# hostile_paths, keeps_no_settings, without_gtk.
 set -uo pipefail
 source "$(dirname "$0")/../support/program-windows.sh"
 
@@ -109,12 +109,16 @@ wait_for_dialog_gone() {
   fail "the dialog stayed open after $1"
 }
 
-# Opens the Open and the Save As dialog in turn and cancels each with Escape.
+# Opens the Open and the Save As dialog in turn, each under its title, and
+# cancels each with Escape.
 cancel_both_dialogs() {
-  local button
+  local button title
   for button in load save; do
     press "$button"
     wait_for_new_window "$button"
+    title=$(xdotool getwindowname "$dialog")
+    [[ $title == "$([[ $button == load ]] && echo Open || echo 'Save As')" ]] ||
+      fail "the dialog of $button is titled '$title'"
     xdotool key Escape
     wait_for_dialog_gone "Escape"
   done
@@ -477,6 +481,23 @@ case "$case_name" in
     # GTK's chooser keeps its own state, as the platform's dialogs do.
     kept=$(cd "$HOME" && find . -type f ! -path './.config/gtk-2.0/*' ! -path './.local/share/*' | sort)
     [[ -z "$kept" ]] || fail "the program left settings in the home folder: $kept"
+    ;;
+
+  without_gtk)  # FLTK's own chooser serves where GTK 2 cannot be loaded
+    # The program runs in a mount namespace of its own, where an empty file
+    # stands over the library.
+    gtk=$(readlink -f "$(ldconfig -p | awk '$1 == "libgtk-x11-2.0.so.0" { print $NF; exit }')")
+    [[ -f "$gtk" ]] || fail "no GTK 2 library to hide"
+    : >"$out/empty"
+    printf '#!/bin/sh\nexec unshare -m sh -c '"'"'mount --bind "$1" "$2" && exec "$3"'"'"' sh %q %q %q\n' \
+      "$out/empty" "$gtk" "$program" >"$out/without-gtk.sh"
+    chmod +x "$out/without-gtk.sh"
+    program="$out/without-gtk.sh"
+    start
+    cancel_both_dialogs
+    grep -q libgtk-x11 "/proc/$program_pid/maps" && fail "the program loaded GTK 2"
+    [[ -z $(ls -A "$files") ]] || fail "a cancelled dialog made files: $(ls -A "$files")"
+    stop
     ;;
 
   *) fail "unknown case" ;;

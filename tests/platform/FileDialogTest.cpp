@@ -6,19 +6,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <FL/Fl.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Window.H>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include "platform/Win32.h"
 #include "platform/StartUp.h"
+#include "platform/core/Core.h"
 #include "tests/support/HelperProcess.h"
 
 namespace {
@@ -119,22 +127,29 @@ void PrintTo(const TypedName& typed, std::ostream* out) {
   *out << typed.Name;
 }
 
-class TypedNameTest : public FileDialogTest, public ::testing::WithParamInterface<TypedName> {};
+class TypedNameTest : public FileDialogTest, public ::testing::WithParamInterface<TypedName> {
+ protected:
+  // The case's name, typed into the dialog by type (given the full path),
+  // comes back as the case's path, with the filter entry as it was.
+  void ExpectChosen(const std::function<BOOL(const std::string& path)>& type) {
+    const TypedName& c = GetParam();
+    if (*c.Existing != '\0') std::ofstream(Folder + "/" + c.Existing) << "old";
+    Request.nFilterIndex = c.FilterIndex;
+    ASSERT_TRUE(type(Folder + "/" + c.Typed)) << CommDlgExtendedError();
+    const std::string chosen = Folder + "/" + c.Chosen;
+    EXPECT_EQ(std::string(File.data()), chosen);
+    EXPECT_EQ(Request.nFilterIndex, c.FilterIndex);
+    EXPECT_EQ(Request.nFileOffset, Folder.size() + 1);
+    // The dialog only chooses: it neither creates nor changes a file.
+    struct stat info;
+    if (*c.Existing == '\0') {
+      EXPECT_NE(stat(chosen.c_str(), &info), 0);
+    }
+  }
+};
 
 TEST_P(TypedNameTest, GivesThePathWithTheDefaultExtensionWhereItBelongs) {
-  const TypedName& c = GetParam();
-  if (*c.Existing != '\0') std::ofstream(Folder + "/" + c.Existing) << "old";
-  Request.nFilterIndex = c.FilterIndex;
-  ASSERT_TRUE(Run(c.Saving, TypePath(Folder + "/" + c.Typed))) << CommDlgExtendedError();
-  const std::string chosen = Folder + "/" + c.Chosen;
-  EXPECT_EQ(std::string(File.data()), chosen);
-  EXPECT_EQ(Request.nFilterIndex, c.FilterIndex);
-  EXPECT_EQ(Request.nFileOffset, Folder.size() + 1);
-  // The dialog only chooses: it neither creates nor changes a file.
-  struct stat info;
-  if (*c.Existing == '\0') {
-    EXPECT_NE(stat(chosen.c_str(), &info), 0);
-  }
+  ExpectChosen([&](const std::string& path) { return Run(GetParam().Saving, TypePath(path)); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,6 +353,88 @@ TEST_F(FileDialogTest, AnErrorOnGtksConnectionEndsNothingAndOneThatGtkTrapsReach
   EXPECT_EQ(CommDlgExtendedError(), 0u);
   EXPECT_TRUE(requests.Made);
   EXPECT_EQ(requests.Trapped, BadWindow);
+}
+
+// FLTK's own chooser, which serves where GTK cannot be loaded, read inside
+// the dialog's own loop (a timeout of FLTK's, whose loop the chooser runs)
+// once it is up, as the only window of the test, and then closed with the
+// path given put in its name field, or else with the name it was given.
+class ToolkitChooserDriver {
+ public:
+  explicit ToolkitChooserDriver(std::string typed = "") : Typed(std::move(typed)) {
+    Fl::add_timeout(0.1, Look, this);
+  }
+  ~ToolkitChooserDriver() { Fl::remove_timeout(Look, this); }
+  ShownChooser Shown;
+
+ private:
+  static Fl_Choice* FilterChoice(Fl_Group& group) {
+    for (int i = 0; i < group.children(); ++i) {
+      Fl_Widget* child = group.child(i);
+      if (auto* choice = dynamic_cast<Fl_Choice*>(child)) return choice;
+      if (Fl_Group* inner = child->as_group())
+        if (Fl_Choice* choice = FilterChoice(*inner)) return choice;
+    }
+    return nullptr;
+  }
+  static void Look(void* data) {
+    auto* self = static_cast<ToolkitChooserDriver*>(data);
+    Fl_Window* window = Fl::first_window();
+    if (!window) return Fl::repeat_timeout(0.1, Look, data);
+    auto* chooser = static_cast<Fl_File_Chooser*>(window->user_data());
+    self->Shown.Title = window->label() ? window->label() : "";
+    self->Shown.File = chooser->value() ? chooser->value() : "";
+    if (Fl_Choice* choice = FilterChoice(*window)) {
+      for (int i = 0; i + 1 < choice->size(); ++i)
+        if (choice->text(i)) self->Shown.Filters.push_back(choice->text(i));
+      self->Shown.Filter = choice->text() ? choice->text() : "";
+    }
+    if (!self->Typed.empty()) chooser->value(self->Typed.c_str());
+    chooser->hide();
+  }
+  std::string Typed;
+};
+
+// The toolkit's filter entries as the request names them, and the given one
+// selected; the toolkit adds its own entries after them.
+std::vector<std::string> LeadingFilters(const ShownChooser& shown) {
+  const size_t count = std::min<size_t>(shown.Filters.size(), 2);
+  return {shown.Filters.begin(), shown.Filters.begin() + count};
+}
+
+// Without GTK each dialog opens as it does with GTK's chooser: in the
+// folder of the name it is given, with that name filled in, under the
+// platform's title, with the filter entries by their own names. A GTK
+// chooser that opened instead would be read and cancelled.
+TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserOpensTheSameWay) {
+  LayerFailCall(LayerCall::LoadGtk);
+  const std::string chosen = Folder + "/b.zto";
+  std::ofstream(chosen) << "chosen last";
+  for (bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "save" : "open");
+    chosen.copy(File.data(), chosen.size());
+    Request.nFilterIndex = saving ? AllFilesEntry : ZantoEntry;
+    GtkInspector gtk;
+    ToolkitChooserDriver driver;
+    EXPECT_TRUE(saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request));
+    EXPECT_EQ(gtk.Shown.Title, "") << "GTK's chooser opened";
+    EXPECT_EQ(driver.Shown.Title, saving ? "Save As" : "Open");
+    EXPECT_EQ(LeadingFilters(driver.Shown),
+              (std::vector<std::string>{"Zanto files (*.zto)", "All files (*)"}));
+    EXPECT_EQ(driver.Shown.Filter, saving ? "All files (*)" : "Zanto files (*.zto)");
+    EXPECT_EQ(driver.Shown.File, chosen);
+    EXPECT_EQ(std::string(File.data()), chosen);
+  }
+}
+
+// Without GTK a name that the toolkit's chooser hands back is completed by
+// the same rule.
+TEST_P(TypedNameTest, WithoutGtkTheToolkitsChooserGivesTheSamePath) {
+  LayerFailCall(LayerCall::LoadGtk);
+  ExpectChosen([&](const std::string& path) {
+    ToolkitChooserDriver driver(path);
+    return GetParam().Saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request);
+  });
 }
 
 TEST_F(FileDialogTest, AWrongStructureSizeIsRefusedAtOnce) {

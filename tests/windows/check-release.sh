@@ -1,9 +1,10 @@
 #!/bin/bash
 # Packs the release zip of the Windows program that cross-build.sh built
 # with cpack, and reads the .exe inside it back with the mingw tools: the
-# zip holds the .exe and the player's README.txt; the .exe is stripped and
-# carries the program's icon, its version information with the project's
-# version and a copyright line, and a manifest declaring per-monitor DPI
+# zip holds one folder, Vozididudira-<version>, of the .exe and the
+# player's README.txt; the .exe is stripped and carries the program's
+# icon, its version information with the project's version and a
+# copyright line, and a manifest declaring per-monitor DPI
 # awareness, common controls version 6, the caller's privileges and the
 # Windows versions from the oldest one its header names; that one is the
 # oldest whose SDK declares every function the .exe imports.
@@ -23,17 +24,20 @@ cpack --config "$build_dir/CPackConfig.cmake" -G ZIP -B "$work" >"$work/cpack.lo
   { cat "$work/cpack.log"; fail "cpack failed"; }
 zip="$work/Vozididudira-$version-win64.zip"
 [[ -f "$zip" ]] || fail "no release zip $zip"
-[[ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" == "README.txt Vozididudira.exe " ]] ||
-  fail "the zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
+folder="Vozididudira-$version"
+listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+[[ "$listed" == "$folder/ $folder/README.txt $folder/Vozididudira.exe " ]] ||
+  fail "the zip holds: $listed"
 unzip -q "$zip" -d "$work/unpacked"
-exe="$work/unpacked/Vozididudira.exe"
+exe="$work/unpacked/$folder/Vozididudira.exe"
 
 # The player's text: the version, the controls, the settings, in lines
 # that Windows' Notepad breaks.
-readme="$work/unpacked/README.txt"
+readme="$work/unpacked/$folder/README.txt"
 grep -q $'^Vozididudira '"$version"$'\r$' "$readme" || fail "README.txt does not begin with the version"
 for line in 'Left click on a face' 'Right click on a face' 'drag' 'A and D' 'Space' 'Escape' \
-  'Load Position (Alt+L)' 'Save Position (Alt+S)' 'Scramble (Alt+R)' 'keeps no settings'; do
+  'Load Position (Alt+L)' 'Save Position (Alt+S)' 'Scramble (Alt+R)' \
+  'keeps no settings of its own' 'Invalid position file.'; do
   grep -qF "$line" "$readme" || fail "README.txt does not mention: $line"
 done
 [[ $(grep -c $'\r$' "$readme") -eq $(wc -l <"$readme") ]] || fail "README.txt has lines not ended by CR LF"

@@ -1,8 +1,9 @@
 #!/bin/bash
-# Cross-builds the Windows program with mingw-w64 (the "windows" preset) into
-# a build folder of its own, once for all the tests of the Windows build
-# (the ctest fixture windows_program), and checks that the .exe needs no DLL
-# beyond Windows' own.
+# Cross-builds the Windows program and its test programs with mingw-w64 (all
+# of the "windows" preset, as many jobs at once as the test command runs)
+# into a build folder of its own, once for all the tests of the Windows
+# build (the ctest fixture windows_program), and checks that the .exe needs
+# no DLL beyond Windows' own.
 #   cross-build.sh source-folder build-folder
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -14,7 +15,7 @@ cmake -S "$source_dir" --preset windows -B "$build_dir" >"$build_dir/configure.l
   tail -n 30 "$build_dir/configure.log"
   exit 1
 }
-cmake --build "$build_dir" --target Vozididudira >"$build_dir/build.log" || {
+cmake --build "$build_dir" -j "${VOZ_JOBS:-$(nproc)}" >"$build_dir/build.log" || {
   tail -n 30 "$build_dir/build.log"
   exit 1
 }

@@ -1,33 +1,22 @@
 #!/bin/bash
-# Cross-builds one of the Windows test programs of this folder with the
-# product sources it tests, and runs it under Wine in a prefix of its own.
-# The program takes a folder to work in and exits with the number of its
-# cases that failed.
-#   wine-unit-test.sh source-folder build-folder test.cpp [product sources...] [-lLIBRARY...]
+# Runs one of the Windows test programs of the cross-build (cross-build.sh
+# builds them with the program) under Wine, in a work folder with a Wine
+# prefix of its own. The program is given a name in the work folder to
+# write to ("files" unless another is named), which is removed first, and
+# exits with the number of its cases that failed.
+#   wine-unit-test.sh program.exe work-folder [name]
 set -euo pipefail
-source_dir=$(cd "$1" && pwd)
-build_dir=$2
-test_source=$3
-shift 3
-sources=("$source_dir/tests/windows/$test_source")
-libraries=()
-for item in "$@"; do
-  case "$item" in
-    -l*) libraries+=("$item") ;;
-    *) sources+=("$source_dir/$item") ;;
-  esac
-done
-mkdir -p "$build_dir"
-cd "$build_dir"
-exe="$(basename "$test_source" .cpp).exe"
-x86_64-w64-mingw32-g++-posix -std=c++17 -O1 -Wall -Wextra -static -I"$source_dir" -o "$exe" \
-  "${sources[@]}" "${libraries[@]}"
-
-export WINEPREFIX="$PWD/wine-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf files
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$1
+work=$2
+output=${3:-files}
+[[ -f "$exe" ]] || { echo "FAIL: no $exe: cross-build.sh builds it" >&2; exit 1; }
+mkdir -p "$work"
+cd "$work"
+source "$here/wine-prefix.sh"
+use_wine_prefix "$PWD" || { cat wineboot.log; echo "FAIL: wineboot failed" >&2; exit 1; }
+rm -rf "$output"
 status=0
-timeout 120 wine "$exe" files || status=$?
+timeout 120 wine "$exe" "$output" || status=$?
 wineserver -k 2>/dev/null || true
 [[ $status -eq 0 ]] || { echo "FAIL: $status case(s) failed, or the test did not end" >&2; exit 1; }
