@@ -26,7 +26,12 @@ rm -rf "${out:?}"/*
 
 program_pid=""
 catcher_pid=""
+# Ends the run, with the checks made so far.
 fail() {
+  print_checks >&2
+  give_up "$@"
+}
+give_up() {
   echo "FAIL ($case_name): $*" >&2
   import -window root "$out/failure.png" 2>/dev/null
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
@@ -53,9 +58,9 @@ check() {
     import -window root "$out/failed-$name-${failures[$name]}.png" 2>/dev/null
   fi
 }
-# Prints a line a check ("check: NAME passed N of M" and the first reason)
-# and fails the run where an enforced check failed.
-report() {
+# Prints a line a check ("check: NAME passed N of M" and the first reason);
+# fails where an enforced check failed.
+print_checks() {
   local name status=0 runs
   for name in "${checks_in_order[@]}"; do
     runs=$((passes[$name] + failures[$name]))
@@ -76,7 +81,10 @@ report() {
       status=1
     fi
   done
-  [[ $status -eq 0 ]] || fail "an enforced check failed"
+  return $status
+}
+report() {
+  print_checks || give_up "an enforced check failed"
   echo "ok: $case_name"
 }
 
