@@ -96,10 +96,6 @@ window_manager_checks=(panel_kept_above no_attention_demanded dialog_no_attentio
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && window_manager=1
 root=$(printf '%d' "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
 
-managed_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
-on_screen() {
-  xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && [[ "$(managed_state "$1")" != Iconic ]]
-}
 # Waits up to 10 s (or the seconds given) for a condition; inside a check
 # that is not enforced, looks once.
 wait_for() {
@@ -109,7 +105,6 @@ wait_for() {
   for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-not() { ! "$@"; }
 net_state_has() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q "_NET_WM_STATE_$2"; }
 lacks_net_state() { ! net_state_has "$@"; }
 
@@ -359,7 +354,6 @@ dialogs_case() {
   stop force
 }
 
-restore() { xdotool windowactivate "$1" 2>/dev/null; xdotool windowmap "$1" 2>/dev/null; }
 # The panel minimised on its own comes back (where the window manager takes
 # the rendering window along, both come back with it); the panel goes and
 # comes back with the rendering window.
