@@ -43,12 +43,15 @@ give_up() {
 declare -A passes=() failures=() reasons=()
 checks_in_order=()
 # Records a check's outcome: check NAME REASON command args... A check
-# that is not enforced looks once where it would wait (wait_for), so that a
-# known fault costs no time.
+# that is not enforced looks once where it would wait for its condition
+# (wait_for), so that a known fault costs no time.
 check() {
-  local name="$1" reason="$2" looking_once=""
+  local name="$1" reason="$2"
   shift 2
-  [[ "$enforced" == *" $name "* ]] || looking_once=1
+  if [[ "$enforced" != *" $name "* && "$1" == wait_for ]]; then
+    shift
+    [[ "$1" =~ ^[0-9]+$ ]] && shift
+  fi
   [[ -v "passes[$name]" ]] || { passes[$name]=0; failures[$name]=0; checks_in_order+=("$name"); }
   if "$@"; then
     passes[$name]=$((passes[$name] + 1))
@@ -96,12 +99,10 @@ window_manager_checks=(panel_kept_above no_attention_demanded dialog_no_attentio
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && window_manager=1
 root=$(printf '%d' "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
 
-# Waits up to 10 s (or the seconds given) for a condition; inside a check
-# that is not enforced, looks once.
+# Waits up to 10 s (or the seconds given) for a condition.
 wait_for() {
   local tries=100
   [[ "$1" =~ ^[0-9]+$ ]] && { tries=$(($1 * 10)); shift; }
-  [[ -n "${looking_once:-}" ]] && tries=1
   for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
   return 1
 }
@@ -228,14 +229,19 @@ dialog_checks() {
   [[ $window_manager -eq 1 ]] &&
     check dialog_no_attention "the $1 demands attention" lacks_net_state "$dialog" DEMANDS_ATTENTION
 }
-# Closes the dialog or box with the given key, given the keyboard first.
+# Closes the dialog or box with the given key, given the keyboard first. A
+# pop-up of the dialog's own takes the key first (GTK's search of the file
+# list, which Space typed to the list opens): the key is pressed again
+# while the dialog stays.
 close_dialog() {
-  if on_screen "$dialog"; then
+  for _ in 1 2 3; do
+    on_screen "$dialog" || break
     activate "$dialog"
     wait_for 5 focused "$dialog"
     xdotool key "$1"
-  fi
-  wait_for 15 not on_screen "$dialog" || fail "the dialog stayed open after $1"
+    wait_for 5 not on_screen "$dialog"
+  done
+  on_screen "$dialog" && fail "the dialog stayed open after $1"
   settle
 }
 # Clicks on each of the panel's buttons, its access keys, a drag over the
