@@ -301,6 +301,180 @@ TEST_F(PositionFileTest, AFailedStepOfASaveLeavesTheOldFileUntouched) {
   EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition())) << "the fault stayed";
 }
 
+// The extended attributes of a file (its ACL among them), name=value, sorted.
+std::vector<std::string> AttributesOf(const std::string& path) {
+  std::vector<std::string> attributes;
+  std::string names(65536, '\0');
+  const ssize_t size = listxattr(path.c_str(), names.data(), names.size());
+  for (size_t start = 0; size > 0 && start < static_cast<size_t>(size);
+       start = names.find('\0', start) + 1) {
+    const std::string name = names.c_str() + start;
+    std::string value(65536, '\0');
+    const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    attributes.push_back(name + "=" + value.substr(0, got > 0 ? static_cast<size_t>(got) : 0));
+  }
+  std::sort(attributes.begin(), attributes.end());
+  return attributes;
+}
+
+// How a save ended for the file it was given.
+enum class TEnding { Untouched, InPlace, Whole };
+
+struct TSaveFault {
+  TSaveStep Step;
+  int Error;
+};
+
+// What a file was before a save, to tell how the save ended.
+struct TBefore {
+  struct stat Info;
+  Bytes Contents;
+};
+
+TBefore Before(const std::string& path) {
+  TBefore before{};
+  stat(path.c_str(), &before.Info);
+  before.Contents = ReadBytes(path);
+  return before;
+}
+
+// Saves the other position onto path with the faults injected, as the system
+// has unnamed files or not, and returns the error code (0 for none).
+int SaveWithFaults(const std::string& path, bool unnamed, std::initializer_list<TSaveFault> faults) {
+  if (!unnamed) InjectSaveFault(TSaveStep::MakeUnnamed, EOPNOTSUPP);
+  for (const TSaveFault& fault : faults) InjectSaveFault(fault.Step, fault.Error);
+  const int code = IOErrorCodeOf([&] { SavePosition(path, OtherPosition()); });
+  InjectSaveFault(TSaveStep::None);
+  return code;
+}
+
+void ExpectEnding(const std::string& path, const TBefore& before, TEnding ending) {
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  const Bytes contents = ReadBytes(path);
+  switch (ending) {
+    case TEnding::Untouched:
+      EXPECT_EQ(after.st_ino, before.Info.st_ino) << "replaced";
+      EXPECT_EQ(contents, before.Contents) << "the old file changed";
+      break;
+    case TEnding::InPlace:
+      EXPECT_EQ(after.st_ino, before.Info.st_ino) << "replaced, not written in place";
+      EXPECT_EQ(contents, BytesOf(OtherPosition()));
+      break;
+    case TEnding::Whole:
+      EXPECT_NE(after.st_ino, before.Info.st_ino) << "written in place, not replaced";
+      EXPECT_EQ(contents, BytesOf(OtherPosition()));
+      break;
+  }
+}
+
+// A file whose group is not the saver's own, with an extended attribute and
+// a mode that a new file does not start with: a save that replaces it must
+// set all three.
+std::string MatchedFileAt(const std::string& path) {
+  WriteBytes(path, Bytes(300, 9));
+  chmod(path.c_str(), 0640);
+  if (chown(path.c_str(), static_cast<uid_t>(-1), NobodyId) != 0) return "chown: " + std::string(strerror(errno));
+  if (setxattr(path.c_str(), "user.origin", "test", 4, 0) != 0) return "setxattr: " + std::string(strerror(errno));
+  return "";
+}
+
+// A failure of a call that gives the new file what the old one carries: what
+// the file system does not store (a mode where chmod is refused, attributes
+// where it has none) the new file does without, and it still replaces the
+// old one whole; what this user may not set (a group, an attribute) leaves
+// the old file to be written in place; any other error fails the save and
+// leaves the old file as it was.
+TEST_F(PositionFileTest, WhatTheNewFileCannotTakeDecidesHowTheFileIsSaved) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file another group";
+  const std::string path = PathOf("position.zto");
+  const struct {
+    TSaveFault Fault;
+    TEnding Ending;
+    int Code;
+  } cases[] = {
+      {{TSaveStep::None, 0}, TEnding::Whole, 0},
+      {{TSaveStep::Group, EPERM}, TEnding::InPlace, 0},
+      {{TSaveStep::Group, EIO}, TEnding::Untouched, EIO},
+      {{TSaveStep::Attributes, EPERM}, TEnding::InPlace, 0},
+      {{TSaveStep::Attributes, ENOTSUP}, TEnding::Whole, 0},
+      {{TSaveStep::Attributes, EIO}, TEnding::Untouched, EIO},
+      {{TSaveStep::Mode, EPERM}, TEnding::Whole, 0},
+      {{TSaveStep::Mode, ENOTSUP}, TEnding::Whole, 0},
+      {{TSaveStep::Mode, EIO}, TEnding::Untouched, EIO},
+      {{TSaveStep::MakeUnnamed, EIO}, TEnding::Untouched, EIO},
+  };
+  for (const bool unnamed : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.Fault.Step)) + " failing with " +
+                   std::to_string(c.Fault.Error) + (unnamed ? "" : ", no unnamed files"));
+      ASSERT_EQ(MatchedFileAt(path), "");
+      const TBefore before = Before(path);
+      EXPECT_EQ(SaveWithFaults(path, unnamed, {c.Fault}), c.Code);
+      ExpectEnding(path, before, c.Ending);
+      EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"position.zto"});
+      if (c.Fault.Step != TSaveStep::None) continue;
+      struct stat after;
+      ASSERT_EQ(stat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_gid, NobodyId) << "the group was not kept";
+      EXPECT_EQ(after.st_mode & 07777, 0640u) << "the mode was not kept";
+      EXPECT_EQ(AttributesOf(path), std::vector<std::string>{"user.origin=test"});
+    }
+  }
+}
+
+// On a file system that refuses chmod every save still replaces the file
+// whole: a failure at any other step leaves the old file as it was, never
+// half written in place.
+TEST_F(PositionFileTest, AFileSystemThatRefusesChmodStillHasFilesReplacedWhole) {
+  const std::string path = PathOf("position.zto");
+  for (const bool unnamed : {true, false}) {
+    for (const TSaveStep step :
+         {TSaveStep::None, TSaveStep::Write, TSaveStep::Flush, TSaveStep::Close,
+          TSaveStep::Rename, TSaveStep::Group, TSaveStep::Attributes, TSaveStep::Truncate,
+          TSaveStep::Remove}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(step)) + (unnamed ? "" : ", no unnamed files"));
+      WriteBytes(path, Bytes(300, 9));
+      chmod(path.c_str(), 0644);
+      const TBefore before = Before(path);
+      const int code = SaveWithFaults(path, unnamed, {{TSaveStep::Mode, EPERM}, {step, EIO}});
+      if (step == TSaveStep::None) EXPECT_EQ(code, 0);
+      if (code == 0) {
+        ExpectEnding(path, before, TEnding::Whole);
+      } else {
+        EXPECT_EQ(code, EIO);
+        ExpectEnding(path, before, TEnding::Untouched);
+      }
+      EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"position.zto"});
+    }
+  }
+}
+
+// A new file that is not used after all (the old one is written in place
+// instead) is removed, and a save whose removal fails reports that failure
+// before it writes anything.
+TEST_F(PositionFileTest, ANewFileThatIsNotUsedIsRemovedOrTheSaveFails) {
+  const std::string path = PathOf("position.zto");
+  for (const TSaveFault fault :
+       {TSaveFault{TSaveStep::Group, EPERM}, TSaveFault{TSaveStep::Attributes, EPERM},
+        TSaveFault{TSaveStep::Rename, EBUSY}}) {
+    for (const bool removalFails : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(fault.Step)) +
+                   (removalFails ? ", the removal failing" : ""));
+      WriteBytes(path, Bytes(300, 9));
+      const TBefore before = Before(path);
+      const int code = SaveWithFaults(
+          path, false, {fault, {TSaveStep::Remove, removalFails ? EIO : 0}});
+      EXPECT_EQ(code, removalFails ? EIO : 0);
+      ExpectEnding(path, before, removalFails ? TEnding::Untouched : TEnding::InPlace);
+      const std::vector<std::string> names = FilesIn(Folder);
+      EXPECT_EQ(names.size(), removalFails ? 2u : 1u) << "the new file was not removed";
+      for (const std::string& name : names)
+        if (name != "position.zto") unlink(PathOf(name).c_str());
+    }
+  }
+}
+
 TEST_F(PositionFileTest, ALongerFileLoadsItsFirst132Bytes) {
   Bytes bytes = BytesOf(OtherPosition());
   bytes.insert(bytes.end(), 68, 200);
@@ -464,22 +638,6 @@ struct HostilePath {
 
 void PrintTo(const HostilePath& path, std::ostream* out) {
   *out << path.Name;
-}
-
-// The extended attributes of a file (its ACL among them), name=value, sorted.
-std::vector<std::string> AttributesOf(const std::string& path) {
-  std::vector<std::string> attributes;
-  std::string names(65536, '\0');
-  const ssize_t size = listxattr(path.c_str(), names.data(), names.size());
-  for (size_t start = 0; size > 0 && start < static_cast<size_t>(size);
-       start = names.find('\0', start) + 1) {
-    const std::string name = names.c_str() + start;
-    std::string value(65536, '\0');
-    const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
-    attributes.push_back(name + "=" + value.substr(0, got > 0 ? static_cast<size_t>(got) : 0));
-  }
-  std::sort(attributes.begin(), attributes.end());
-  return attributes;
 }
 
 // What a path holds, to compare before and after.
