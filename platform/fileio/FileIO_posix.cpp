@@ -148,7 +148,8 @@ int RuntimeCodeOf(int osError) {
     case ENFILE: return ioTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return ioAccessDenied;
+    case EROFS:
+    case EISDIR: return ioAccessDenied;  // a folder where the file was, as on Windows
     case ENOSPC:
     case EDQUOT: return ioDiskFull;
     default: return 0;

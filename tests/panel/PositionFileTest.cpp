@@ -384,7 +384,8 @@ std::string MatchedFileAt(const std::string& path) {
 // where it has none) the new file does without, and it still replaces the
 // old one whole; what this user may not set (a group, an attribute) leaves
 // the old file to be written in place; any other error fails the save and
-// leaves the old file as it was.
+// leaves the old file as it was. A rename onto what has become a folder is
+// refused as a folder chosen as the file is.
 TEST_F(PositionFileTest, WhatTheNewFileCannotTakeDecidesHowTheFileIsSaved) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file another group";
   const std::string path = PathOf("position.zto");
@@ -403,6 +404,7 @@ TEST_F(PositionFileTest, WhatTheNewFileCannotTakeDecidesHowTheFileIsSaved) {
       {{TSaveStep::Mode, ENOTSUP}, TEnding::Whole, 0},
       {{TSaveStep::Mode, EIO}, TEnding::Untouched, EIO},
       {{TSaveStep::MakeUnnamed, EIO}, TEnding::Untouched, EIO},
+      {{TSaveStep::Rename, EISDIR}, TEnding::Untouched, ioAccessDenied},
   };
   for (const bool unnamed : {true, false}) {
     for (const auto& c : cases) {
@@ -1012,7 +1014,7 @@ TEST(IOErrorTest, OperatingSystemErrorsMapToTheRuntimesCodes) {
       {ENFILE, 4, "Too many open files"},  {EACCES, 5, "File access denied"},
       {EPERM, 5, "File access denied"},    {EROFS, 5, "File access denied"},
       {ENOSPC, 101, "Disk full"},          {EDQUOT, 101, "Disk full"},
-      {EIO, EIO, "I/O error 5"},           {EISDIR, EISDIR, "I/O error 21"},
+      {EIO, EIO, "I/O error 5"},           {EISDIR, 5, "File access denied"},
       {ENETUNREACH, 101, "I/O error 101"},
   };
   for (const auto& c : cases) {
