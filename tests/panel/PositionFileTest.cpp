@@ -254,19 +254,29 @@ TEST_F(PositionFileTest, ANewFileGetsTheModeTheUmaskAllows) {
 }
 
 // A new file whose folder is so deep that no temporary name fits beside it
-// is created itself, under its own name and nothing else.
+// is created itself, under its own name and nothing else, whether the
+// system has unnamed files or not. The temporary name (".save-", 16 digits,
+// ".tmp") is 21 bytes longer than "x.zto": at 4,074 bytes it still fits
+// within PATH_MAX, at 4,075 no longer.
 TEST_F(PositionFileTest, ANewFileAtTheLongestPathsIsSaved) {
-  for (const size_t length : {size_t{PATH_MAX - 1}, size_t{PATH_MAX - 10}, size_t{4080}}) {
-    SCOPED_TRACE(length);
-    const std::string path = DeepFolder(Folder, length - 6) + "/x.zto";
-    ASSERT_EQ(path.size(), length);
-    SavePosition(path, OtherPosition());
-    EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
-    const std::string folder = path.substr(0, path.rfind('/'));
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"x.zto"});
-    struct stat info;
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~CurrentUmask());
+  for (const bool unnamed : {true, false}) {
+    for (const size_t length : {size_t{4074}, size_t{4075}, size_t{4080}, size_t{PATH_MAX - 10},
+                                size_t{PATH_MAX - 1}}) {
+      SCOPED_TRACE(std::to_string(length) + (unnamed ? " bytes" : " bytes, no unnamed files"));
+      const std::string path = DeepFolder(Folder, length - 6) + "/x.zto";
+      ASSERT_EQ(path.size(), length);
+      unlink(path.c_str());
+      if (!unnamed) InjectSaveFault(TSaveStep::MakeUnnamed, EOPNOTSUPP);
+      const int code = IOErrorCodeOf([&] { SavePosition(path, OtherPosition()); });
+      InjectSaveFault(TSaveStep::None);
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
+      const std::string folder = path.substr(0, path.rfind('/'));
+      EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"x.zto"});
+      struct stat info;
+      ASSERT_EQ(stat(path.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0666 & ~CurrentUmask());
+    }
   }
 }
 
