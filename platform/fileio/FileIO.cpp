@@ -130,13 +130,14 @@ int ReplacementTarget(const std::string& path, std::string& target) {
   return 0;
 }
 
-// Tries fresh temporary names in folder with action until one is not taken.
+// Tries action with name where one is given, and then with fresh temporary
+// names in folder, until one is not taken.
 int WithFreshName(const std::string& folder, std::string& name,
                   int (*action)(const std::string& name, os::Handle handle, os::Handle& out),
                   os::Handle handle, os::Handle& out) {
   int error = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = TempNameIn(folder);
+    if (attempt > 0 || name.empty()) name = TempNameIn(folder);
     error = action(name, handle, out);
     if (!os::NameTaken(error)) break;
   }
@@ -238,12 +239,14 @@ TReplacement CreateBeside(const std::string& target, const TFile& existing) {
   return made;
 }
 
-// Gives the written, closed unnamed file its name: a temporary one beside
-// target, or the target itself when that is new and a temporary name would be
-// too long. 0, or the error of the system.
+// Gives the written, closed unnamed file its name: the temporary one given
+// (or a fresh one, where that is taken) beside target, or the target itself
+// when that is new and a temporary name would be too long. 0, or the error
+// of the system.
 int NameUnnamed(TReplacement& made, const TFile& hold, const std::string& target,
-                bool replacing) {
+                bool replacing, const std::string& name) {
   os::Handle unused;
+  made.Name = name;
   const int error = WithFreshName(FolderOf(target), made.Name, NameHeld, hold.Native(), unused);
   if (error == 0 || replacing || !os::NameTooLong(error)) return error;
   made.Kind = TNewFile::Target;
@@ -274,9 +277,14 @@ bool PutInPlaceOf(TReplacement& made, const std::string& target, const void* dat
     RaiseIf(os::HoldUnnamed(made.File.Native(), handle));
     hold = TFile(handle);
   }
+  // A kill leaves the name if it comes between the link and the rename, or
+  // comes while the process runs on towards the link: it takes effect only
+  // as the process leaves its next call to the system. So the name is made
+  // before the close, and the close is the last thing before the link.
+  const std::string name = hold.IsOpen() ? TempNameIn(FolderOf(target)) : "";
   CloseFile(made.File);
   if (made.Kind == TNewFile::Unnamed) {
-    const int error = NameUnnamed(made, hold, target, replacing);
+    const int error = NameUnnamed(made, hold, target, replacing, name);
     if (error != 0 && replacing && os::FolderRefusesNewFiles(error)) return false;
     RaiseIf(error);
   }

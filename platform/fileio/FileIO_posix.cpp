@@ -332,7 +332,12 @@ int HoldUnnamed(Handle file, Handle& hold) {
   return 0;
 }
 
+// The name exists from the link to the rename, and a kill in between leaves
+// it: the link is made from the descriptor itself, the shortest way, where
+// the system lets the file's opener do so, and otherwise through /proc.
 int NameHeld(Handle hold, const std::string& path) {
+  if (linkat(Descriptor(hold), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT) return errno;
   return linkat(AT_FDCWD, SelfPath(hold).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0
              ? 0
              : errno;
