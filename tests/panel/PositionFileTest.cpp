@@ -78,18 +78,31 @@ int IOErrorCodeOf(const std::function<void()>& action) {
   return 0;
 }
 
-// Runs action in a child process as the unprivileged user "nobody" and
-// returns its result, or -1 when the child could not drop to that user.
-int RunUnprivileged(const std::function<int()>& action) {
+// Runs action in a child process once prepare has made it ready, and
+// returns its result, or -1 when prepare failed.
+int RunInChild(const std::function<bool()>& prepare, const std::function<int()>& action) {
   const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(NobodyId) != 0 || setuid(NobodyId) != 0) _exit(255);
-    _exit(action());
-  }
+  if (child == 0) _exit(prepare() ? action() : 255);
   int status = 0;
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
   return WEXITSTATUS(status);
+}
+
+// Runs action in a child process as the unprivileged user "nobody" and
+// returns its result, or -1 when the child could not drop to that user.
+int RunUnprivileged(const std::function<int()>& action) {
+  return RunInChild([] { return setgid(NobodyId) == 0 && setuid(NobodyId) == 0; }, action);
+}
+
+// Runs action in a child process with mounts of its own, which go with it.
+int RunInOwnMountNamespace(const std::function<int()>& action) {
+  return RunInChild(
+      [] {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+      },
+      action);
 }
 
 bool SetImmutable(const std::string& path, bool immutable) {
@@ -235,6 +248,43 @@ TEST_F(PositionFileTest, ALinkThatCannotBeFollowedIsRefusedAndKept) {
   ASSERT_EQ(lchown(planted.c_str(), NobodyId, NobodyId), 0);
   EXPECT_EQ(IOErrorCodeOf([&] { SavePosition(planted, OtherPosition()); }), ioAccessDenied);
   EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"link.zto", "shared"}));
+}
+
+// In a shared sticky folder such as /tmp the system follows a link only
+// where it is the follower's own or the folder owner's, and a save follows
+// the same links: here as "nobody", in a folder of root's.
+TEST_F(PositionFileTest, ALinkInAnothersSharedFolderIsFollowedAsTheSystemFollowsIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to other users";
+  const std::string shared = PathOf("shared"), link = shared + "/link.zto";
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string target = PathOf("target.zto");
+  const struct {
+    const char* Name;
+    uid_t Owner;  // of the link
+    bool Followed;
+  } cases[] = {
+      {"the saver's own", NobodyId, true},
+      {"the folder owner's", 0, true},
+      {"a third user's", NobodyId - 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(target, BytesOf(SolvedPosition()));
+    ASSERT_EQ(chown(target.c_str(), NobodyId, NobodyId), 0);
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.Owner, c.Owner), 0);
+    const int code =
+        RunUnprivileged([&] { return IOErrorCodeOf([&] { SavePosition(link, OtherPosition()); }); });
+    ASSERT_NE(code, -1) << "cannot run as the unprivileged user " << NobodyId;
+    EXPECT_EQ(code, c.Followed ? 0 : ioAccessDenied);
+    EXPECT_EQ(ReadBytes(target), BytesOf(c.Followed ? OtherPosition() : SolvedPosition()));
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced";
+    EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"shared", "target.zto"}));
+  }
 }
 
 // A new file gets the usual permissions: everything the umask allows.
@@ -485,6 +535,25 @@ TEST_F(PositionFileTest, ANewFileThatIsNotUsedIsRemovedOrTheSaveFails) {
         if (name != "position.zto") unlink(PathOf(name).c_str());
     }
   }
+}
+
+// A file mounted over another (a bind mount, as containers are given files)
+// cannot be renamed over: the save writes the mounted file in place, and
+// the file below it stays as it was.
+TEST_F(PositionFileTest, AFileMountedOverAnotherIsWrittenInPlace) {
+  const std::string mounted = PathOf("mounted.zto"), below = PathOf("position.zto");
+  WriteBytes(mounted, Bytes(300, 9));
+  WriteBytes(below, Bytes(300, 7));
+  const TBefore before = Before(mounted);
+  const int code = RunInOwnMountNamespace([&] {
+    if (mount(mounted.c_str(), below.c_str(), nullptr, MS_BIND, nullptr) != 0) return 254;
+    return IOErrorCodeOf([&] { SavePosition(below, OtherPosition()); });
+  });
+  if (code == -1 || code == 254) GTEST_SKIP() << "cannot bind-mount a file in a namespace here";
+  EXPECT_EQ(code, 0);
+  ExpectEnding(mounted, before, TEnding::InPlace);
+  EXPECT_EQ(ReadBytes(below), Bytes(300, 7));
+  EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"mounted.zto", "position.zto"}));
 }
 
 TEST_F(PositionFileTest, ALongerFileLoadsItsFirst132Bytes) {
