@@ -9,7 +9,7 @@
 // connection of the process leaves the program running, also once a
 // toolkit with a connection of its own has set its own handler; the errors
 // that toolkit traps still reach it. FLTK writes no preferences file for
-// the program.
+// the program, the user's or the system's, also when root runs it.
 // Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
 #include "platform/StartUp.h"
@@ -19,6 +19,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,16 +67,24 @@ const char* ProgramInstanceName() {
   }();
   return name.c_str();
 }
-// FLTK keeps its options in a preferences file in the user's home, and
-// writes that file (~/.fltk/fltk.org/fltk.prefs) the first time it reads
-// them, as the first focused button is drawn. The program keeps no
-// settings, so the options are read once, at once, with a home below
-// which nothing can be made; the system-wide options still count.
+// FLTK keeps its options in two preferences files, the system's
+// (/etc/fltk/fltk.org/fltk.prefs) and the user's (~/.fltk/fltk.org/...),
+// and rewrites both, making their folders, the first time it reads them, as
+// the first focused button is drawn. The program keeps no settings, so the
+// options are read once, at once, with a home below which nothing can be
+// made, and with files seen by the system as opened by "nobody", who may
+// write nothing there, where the process may act as another user (root);
+// the options the files hold still count.
 void ReadToolkitOptionsWritingNothing() {
+  constexpr uid_t Nobody = 65534;
   const char* home = std::getenv("HOME");
   const std::string savedHome = home ? home : "";
   setenv("HOME", "/dev/null", 1);
+  const uid_t user = setfsuid(Nobody);
+  const gid_t group = setfsgid(Nobody);
   Fl::option(Fl::OPTION_VISIBLE_FOCUS);
+  setfsgid(group);
+  setfsuid(user);
   if (home)
     setenv("HOME", savedHome.c_str(), 1);
   else

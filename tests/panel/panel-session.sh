@@ -39,9 +39,24 @@ visible_windows() { xdotool search --onlyvisible --name '.+' 2>/dev/null | sort;
 width_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p'; }
 height_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^HEIGHT=//p'; }
 
-# Starts the program and finds its two windows by their title and size.
+# As root, a case may run the program in a mount namespace of its own,
+# where an overlay takes every change to /etc into a folder of the test's,
+# so that the machine's /etc stays as it is whatever the program does
+# (an ordinary user may not write there anyway).
+own_etc=()
+if [[ $(id -u) -eq 0 ]]; then
+  mkdir -p "$out/etc-changes" "$out/etc-work"
+  own_etc=(unshare --mount --propagation private -- sh -c
+    'mount -t overlay overlay -o "lowerdir=/etc,upperdir=$1,workdir=$2" /etc && shift 2 &&
+     exec "$@"' sh "$out/etc-changes" "$out/etc-work")
+fi
+etc_changes() { [[ ! -d "$out/etc-changes" ]] || (cd "$out/etc-changes" && find . -mindepth 1); }
+
+# Starts the program (through the command in launcher, if one is set) and
+# finds its two windows by their title and size.
+launcher=()
 start() {
-  "$program" >"$out/program.log" 2>&1 &
+  "${launcher[@]}" "$program" >"$out/program.log" 2>&1 &
   program_pid=$!
   find_program_windows "$program_pid"
   wait_until_idle "$program_pid"  # the first frames
@@ -466,9 +481,10 @@ case "$case_name" in
     stop
     ;;
 
-  keeps_no_settings)  # nothing of the program's or its toolkit's in the user's home
+  keeps_no_settings)  # nothing of the program's or its toolkit's in the home or /etc
     export HOME="$out/home"
     mkdir -p "$HOME"
+    launcher=("${own_etc[@]}")
     start
     xdotool windowactivate --sync "$panel" 2>/dev/null
     xdotool key Tab Tab  # each button drawn with the focus
@@ -477,6 +493,7 @@ case "$case_name" in
     # GTK's chooser keeps its own state, as the platform's dialogs do.
     kept=$(cd "$HOME" && find . -type f ! -path './.config/gtk-2.0/*' ! -path './.local/share/*' | sort)
     [[ -z "$kept" ]] || fail "the program left settings in the home folder: $kept"
+    [[ -z "$(etc_changes)" ]] || fail "the program changed /etc: $(etc_changes)"
     ;;
 
   *) fail "unknown case" ;;
