@@ -9,7 +9,9 @@
 // connection of the process leaves the program running, also once a
 // toolkit with a connection of its own has set its own handler; the errors
 // that toolkit traps still reach it. FLTK writes no preferences file for
-// the program, the user's or the system's, also when root runs it.
+// the program, the user's or the system's, also when root runs it. A write
+// past the file-size limit fails with EFBIG rather than ending the program,
+// whichever part of the process makes it (GTK's dialogs keep files too).
 // Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
 #include "platform/StartUp.h"
@@ -27,6 +29,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -97,7 +100,10 @@ void LayerReclaimErrorHandler() { XSetErrorHandler(IgnoreFailedRequest); }
 bool LayerDisplayAvailable() {
   if (State == DisplayState::Unknown) {
     // FLTK ends the process when it cannot open a display, so the layer opens
-    // it first and hands the connection over.
+    // it first and hands the connection over. Before anything is written, a
+    // write past the file-size limit is made to fail instead of ending the
+    // program, whoever makes it: FLTK, GTK's file chooser, a save.
+    signal(SIGXFSZ, SIG_IGN);
     XSetErrorHandler(IgnoreFailedRequest);
     Display* display = XOpenDisplay(nullptr);
     State = display ? DisplayState::Open : DisplayState::Missing;

@@ -6,7 +6,7 @@
 #   panel-session.sh program watch_windows output-folder case
 # Cases: opens, scramble, access_keys, save_load, cancel, errors, close,
 # save_during_turn, dialogs, window_manager, focus_after_dialog,
-# hostile_paths, keeps_no_settings.
+# hostile_paths, keeps_no_settings, size_limit.
 set -uo pipefail
 source "$(dirname "$0")/../support/program-windows.sh"
 
@@ -111,6 +111,7 @@ wait_for_new_window() {
   for _ in $(seq 600); do
     dialog=$(comm -13 <(echo "$known") <(visible_windows) | head -1)
     [[ -n "$dialog" ]] && { wait_for_focus "$dialog"; settle; return 0; }
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before a window came after $1"
     sleep 0.1
   done
   fail "no dialog or message box appeared after $1"
@@ -494,6 +495,23 @@ case "$case_name" in
     kept=$(cd "$HOME" && find . -type f ! -path './.config/gtk-2.0/*' ! -path './.local/share/*' | sort)
     [[ -z "$kept" ]] || fail "the program left settings in the home folder: $kept"
     [[ -z "$(etc_changes)" ]] || fail "the program changed /etc: $(etc_changes)"
+    ;;
+
+  size_limit)  # a file-size limit of 0 ends nothing: a save says it failed
+    export HOME="$out/home"
+    mkdir -p "$HOME"
+    launcher=(prlimit --fsize=0 -- "${own_etc[@]}")
+    start
+    cancel_both_dialogs  # GTK writes its chooser's state as a dialog closes
+    save_as "$files/limited.zto"
+    wait_for_new_window "a save past the file-size limit"
+    import -window "$dialog" "$out/size-limit-box.png"
+    xdotool key Return
+    wait_for_dialog_gone "Return on the error box"
+    [[ -z $(ls -A "$files") ]] || fail "the failed save left files: $(ls -A "$files")"
+    left=$(cd "$HOME" && find . -type f -name '*.ini.*')
+    [[ -z "$left" ]] || fail "a file was left half written: $left"
+    stop
     ;;
 
   *) fail "unknown case" ;;
