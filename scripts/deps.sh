@@ -12,7 +12,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa
   xdotool x11-utils x11-apps imagemagick openbox libxtst-dev clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine wine64
   desktop-file-utils appstream dpkg-dev groff-base unzip libxdamage-dev lintian
-  mutter xfwm4 dbus dbus-x11)  # the window managers of the real-window tests
+  mutter xfwm4 dbus dbus-x11  # the window managers of the real-window tests
+  python3-fusepy fuse3)  # a file system that refuses chmod, for the save tests
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -554,6 +555,72 @@ TEST_F(PositionFileTest, AFileMountedOverAnotherIsWrittenInPlace) {
   ExpectEnding(mounted, before, TEnding::InPlace);
   EXPECT_EQ(ReadBytes(below), Bytes(300, 7));
   EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"mounted.zto", "position.zto"}));
+}
+
+// A real file system that refuses chmod and chown and has no extended
+// attributes (a FUSE one over a folder of the test's), as vfat and many
+// FUSE file systems are: a save there replaces the file whole, and a
+// failure at any step leaves it as it was. The folder below shows what the
+// file system did.
+class ChmodRefusingFileSystemTest : public PositionFileTest {
+ protected:
+  void SetUp() override {
+    PositionFileTest::SetUp();
+    Below = PathOf("below");
+    Mounted = PathOf("mounted");
+    ASSERT_EQ(mkdir(Below.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Mounted.c_str(), 0755), 0);
+    Server = fork();
+    if (Server == 0) {
+      execl("/usr/bin/python3", "python3", VOZ_CHMOD_REFUSING_FS, Below.c_str(), Mounted.c_str(),
+            nullptr);
+      _exit(127);
+    }
+    ASSERT_TRUE(MountedInTime()) << "the FUSE file system did not come (python3-fusepy, /dev/fuse)";
+  }
+
+  void TearDown() override {
+    if (Server > 0) {
+      umount2(Mounted.c_str(), MNT_DETACH);
+      waitpid(Server, nullptr, 0);
+    }
+    PositionFileTest::TearDown();
+  }
+
+  // Waits for the mount while its server runs, for at most 30 seconds.
+  bool MountedInTime() const {
+    constexpr long FuseMagic = 0x65735546;
+    for (int look = 0; look < 3000; ++look) {
+      struct statfs info;
+      if (statfs(Mounted.c_str(), &info) == 0 && info.f_type == FuseMagic) return true;
+      if (waitpid(Server, nullptr, WNOHANG) != 0) return false;
+      usleep(10000);
+    }
+    return false;
+  }
+
+  std::string Below, Mounted;
+  pid_t Server = -1;
+};
+
+TEST_F(ChmodRefusingFileSystemTest, SavesReplaceTheFileWhole) {
+  const std::string path = Mounted + "/position.zto", below = Below + "/position.zto";
+  for (const TSaveStep step : {TSaveStep::None, TSaveStep::Write, TSaveStep::Flush,
+                               TSaveStep::Close, TSaveStep::Rename, TSaveStep::Truncate}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    WriteBytes(below, Bytes(300, 9));
+    ASSERT_EQ(chmod(below.c_str(), 0644), 0);
+    const TBefore before = Before(below);
+    const int code = SaveWithFaults(path, true, {{step, EIO}});
+    if (step == TSaveStep::None) EXPECT_EQ(code, 0);
+    if (code == 0) {
+      ExpectEnding(below, before, TEnding::Whole);
+    } else {
+      EXPECT_EQ(code, EIO);
+      ExpectEnding(below, before, TEnding::Untouched);
+    }
+    EXPECT_EQ(FilesIn(Below), std::vector<std::string>{"position.zto"});
+  }
 }
 
 TEST_F(PositionFileTest, ALongerFileLoadsItsFirst132Bytes) {
