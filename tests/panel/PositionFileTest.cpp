@@ -429,6 +429,22 @@ void ExpectEnding(const std::string& path, const TBefore& before, TEnding ending
   }
 }
 
+// How a save that failed at step with EIO (or had no fault: TSaveStep::None)
+// may end: it succeeded and replaced the file whole, or it reported the
+// failure and left the file as it was. Without a fault it must succeed.
+void ExpectWholeOrUntouched(const std::string& path, const TBefore& before, TSaveStep step,
+                            int code) {
+  if (step == TSaveStep::None) {
+    EXPECT_EQ(code, 0);
+  }
+  if (code == 0) {
+    ExpectEnding(path, before, TEnding::Whole);
+  } else {
+    EXPECT_EQ(code, EIO);
+    ExpectEnding(path, before, TEnding::Untouched);
+  }
+}
+
 // A file whose group is not the saver's own, with an extended attribute and
 // a mode that a new file does not start with: a save that replaces it must
 // set all three.
@@ -501,13 +517,7 @@ TEST_F(PositionFileTest, AFileSystemThatRefusesChmodStillHasFilesReplacedWhole) 
       chmod(path.c_str(), 0644);
       const TBefore before = Before(path);
       const int code = SaveWithFaults(path, unnamed, {{TSaveStep::Mode, EPERM}, {step, EIO}});
-      if (step == TSaveStep::None) EXPECT_EQ(code, 0);
-      if (code == 0) {
-        ExpectEnding(path, before, TEnding::Whole);
-      } else {
-        EXPECT_EQ(code, EIO);
-        ExpectEnding(path, before, TEnding::Untouched);
-      }
+      ExpectWholeOrUntouched(path, before, step, code);
       EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"position.zto"});
     }
   }
@@ -611,14 +621,7 @@ TEST_F(ChmodRefusingFileSystemTest, SavesReplaceTheFileWhole) {
     WriteBytes(below, Bytes(300, 9));
     ASSERT_EQ(chmod(below.c_str(), 0644), 0);
     const TBefore before = Before(below);
-    const int code = SaveWithFaults(path, true, {{step, EIO}});
-    if (step == TSaveStep::None) EXPECT_EQ(code, 0);
-    if (code == 0) {
-      ExpectEnding(below, before, TEnding::Whole);
-    } else {
-      EXPECT_EQ(code, EIO);
-      ExpectEnding(below, before, TEnding::Untouched);
-    }
+    ExpectWholeOrUntouched(below, before, step, SaveWithFaults(path, true, {{step, EIO}}));
     EXPECT_EQ(FilesIn(Below), std::vector<std::string>{"position.zto"});
   }
 }
