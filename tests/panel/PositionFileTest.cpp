@@ -548,6 +548,27 @@ TEST_F(PositionFileTest, ANewFileThatIsNotUsedIsRemovedOrTheSaveFails) {
   }
 }
 
+// A name of NAME_MAX bytes is saved, under that name alone, and saved onto
+// again by a new file beside it; one byte more is an invalid name, and
+// nothing is made.
+TEST_F(PositionFileTest, TheLongestNameIsSavedAndALongerOneRefused) {
+  for (const bool unnamed : {true, false}) {
+    for (const size_t length : {size_t{NAME_MAX}, size_t{NAME_MAX + 1}}) {
+      SCOPED_TRACE(std::to_string(length) + (unnamed ? " bytes" : " bytes, no unnamed files"));
+      const std::string name = std::string(length - 4, 'n') + ".zto", path = PathOf(name);
+      const bool fits = length <= NAME_MAX;
+      EXPECT_EQ(SaveWithFaults(path, unnamed, {}), fits ? 0 : ioInvalidFileName);
+      EXPECT_EQ(FilesIn(Folder), fits ? std::vector<std::string>{name} : std::vector<std::string>{});
+      if (!fits) continue;
+      const TBefore before = Before(path);
+      EXPECT_EQ(SaveWithFaults(path, unnamed, {}), 0);
+      ExpectEnding(path, before, TEnding::Whole);
+      EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{name});
+      unlink(path.c_str());
+    }
+  }
+}
+
 // A file mounted over another (a bind mount, as containers are given files)
 // cannot be renamed over: the save writes the mounted file in place, and
 // the file below it stays as it was.
