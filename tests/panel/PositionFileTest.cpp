@@ -1032,6 +1032,20 @@ std::string MakeOthersFile(const std::string& folder, std::string&) {
   return path;
 }
 
+// The saver's own file of a group not the saver's: root may give the new
+// file that group, and "nobody" may not give it root's.
+std::string MakeRootsFileOfNobodysGroup(const std::string& folder, std::string&) {
+  const std::string path = PositionFileAt(folder + "/their-group.zto", 0664);
+  chown(path.c_str(), 0, NobodyId);
+  return path;
+}
+
+std::string MakeNobodysFileOfRootsGroup(const std::string& folder, std::string&) {
+  const std::string path = PositionFileAt(folder + "/roots-group.zto", 0664);
+  chown(path.c_str(), NobodyId, 0);
+  return path;
+}
+
 std::string MakeHardLinked(const std::string& folder, std::string&) {
   const std::string path = PositionFileAt(folder + "/linked.zto", 0644);
   link(path.c_str(), (folder + "/second-name.zto").c_str());
@@ -1141,6 +1155,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostilePath{"other_owner", MakeOthersFile, true, false, "", "",
                     SaveOutcome::WrittenInPlace},
         HostilePath{"hard_link", MakeHardLinked, false, false, "", "",
+                    SaveOutcome::WrittenInPlace},
+        // The group kept on either side of who may set it.
+        HostilePath{"group_the_saver_may_set", MakeRootsFileOfNobodysGroup, true, false, "", "",
+                    SaveOutcome::Replaced},
+        HostilePath{"group_the_saver_may_not_set", MakeNobodysFileOfRootsGroup, true, true, "", "",
                     SaveOutcome::WrittenInPlace},
         // Replaced whole, the attributes copied to the new file.
         HostilePath{"extended_attribute", MakeFileWithAttribute, false, false, "", "",
