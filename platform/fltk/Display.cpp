@@ -75,9 +75,9 @@ const char* ProgramInstanceName() {
 // and rewrites both, making their folders, the first time it reads them, as
 // the first focused button is drawn. The program keeps no settings, so the
 // options are read once, at once, with a home below which nothing can be
-// made, and with files seen by the system as opened by "nobody", who may
-// write nothing there, where the process may act as another user (root);
-// the options the files hold still count.
+// made and, for a process that may act as another user (root), with the
+// file system taking it for "nobody", who may read the files but write
+// nothing there. The options the files hold still count.
 void ReadToolkitOptionsWritingNothing() {
   constexpr uid_t Nobody = 65534;
   const char* home = std::getenv("HOME");
