@@ -17,7 +17,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa
   # that marco (MATE's) and muffin (Cinnamon's) read at start and their
   # desktops otherwise bring.
   mutter kwin-x11 marco mate-settings-daemon-common muffin cinnamon-settings-daemon xfwm4
-  metacity icewm fluxbox dbus dbus-x11)
+  metacity icewm fluxbox dbus dbus-x11
+  python3-fusepy fuse3)  # a file system that refuses chmod, for the save tests
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -5,6 +5,7 @@
 #include "platform/fileio/FileIO.h"
 
 #include <cstdio>
+#include <map>
 #include <random>
 #include <utility>
 
@@ -60,17 +61,25 @@ static_assert(TFile::ClosedHandle == os::NoHandle, "a closed TFile holds no hand
 
 namespace {
 
-TSaveStep FailingStep = TSaveStep::None;
-int InjectedError = 0;
+std::map<TSaveStep, int> InjectedErrors;
 
 // The error injected for the step, 0 for none.
 int Injected(TSaveStep step) {
-  return step == FailingStep ? InjectedError : 0;
+  const auto found = InjectedErrors.find(step);
+  return found != InjectedErrors.end() ? found->second : 0;
 }
 
-// The step's injected error, or result when none is injected for it.
+// The step's injected error after its work is done, or result when none is
+// injected for it.
 int Checked(TSaveStep step, int result) {
   return result == 0 ? Injected(step) : result;
+}
+
+// The step's injected error without doing its work, or the result of call.
+template <typename Call>
+int Tried(TSaveStep step, Call call) {
+  const int injected = Injected(step);
+  return injected != 0 ? injected : call();
 }
 
 void RaiseIf(int osError) {
@@ -121,13 +130,14 @@ int ReplacementTarget(const std::string& path, std::string& target) {
   return 0;
 }
 
-// Tries fresh temporary names in folder with action until one is not taken.
+// Tries action with name where one is given, and then with fresh temporary
+// names in folder, until one is not taken.
 int WithFreshName(const std::string& folder, std::string& name,
                   int (*action)(const std::string& name, os::Handle handle, os::Handle& out),
                   os::Handle handle, os::Handle& out) {
   int error = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = TempNameIn(folder);
+    if (attempt > 0 || name.empty()) name = TempNameIn(folder);
     error = action(name, handle, out);
     if (!os::NameTaken(error)) break;
   }
@@ -156,17 +166,62 @@ struct TReplacement {
   std::string Name;  // its name, "" while it has none
 };
 
+// Gives the new file what existing carries beyond its bytes. False where
+// this user may not give it that (a group the user is not in, an attribute
+// reserved to the system), so that existing is to be written in place; what
+// the file system does not store (a mode where it refuses chmod, attributes
+// where it has none) the new file does without. Any other failure, such as
+// an I/O error, raises its error.
+bool MatchExisting(const TFile& file, const TFile& existing) {
+  const os::Handle to = file.Native(), from = existing.Native();
+  const int group = Tried(TSaveStep::Group, [&] { return os::MatchGroup(to, from); });
+  if (os::NotPermitted(group)) return false;
+  RaiseIf(group);
+  const int attributes =
+      Tried(TSaveStep::Attributes, [&] { return os::MatchAttributes(to, from); });
+  if (os::NotPermitted(attributes)) return false;
+  if (!os::NotStored(attributes)) RaiseIf(attributes);
+  // The new file is this user's own: a refused chmod is the file system's.
+  const int mode = Tried(TSaveStep::Mode, [&] { return os::MatchMode(to, from); });
+  if (!os::NotStored(mode) && !os::NotPermitted(mode)) RaiseIf(mode);
+  return true;
+}
+
+// Closes the new file and removes its name, if it has one: 0, or the error
+// of the removal.
+int Discard(TReplacement& made) {
+  made.File = TFile();
+  if (made.Name.empty()) return 0;
+  const int error = Tried(TSaveStep::Remove, [&] { return os::Remove(made.Name); });
+  made.Name.clear();
+  return error;
+}
+
+// Gives the new file what existing carries, or discards it where existing
+// is to be written in place instead, or when that fails.
+void MatchOrDiscard(TReplacement& made, const TFile& existing) {
+  bool matched = false;
+  try {
+    matched = MatchExisting(made.File, existing);
+  } catch (...) {
+    Discard(made);
+    throw;
+  }
+  if (!matched) RaiseIf(Discard(made));
+}
+
 // Creates the new file beside target: unnamed where the system allows, else
 // under a temporary name, else (a new file whose temporary name would be too
 // long) the target itself. A closed file when existing must be written in
 // place instead: the folder takes no new file, or the new one cannot carry
-// what existing does.
+// what existing does. A failure leaves no new file.
 TReplacement CreateBeside(const std::string& target, const TFile& existing) {
   const std::string folder = FolderOf(target);
   TReplacement made;
   os::Handle handle = os::NoHandle;
   made.Kind = TNewFile::Unnamed;
-  int error = os::CreateUnnamed(folder, existing.Native(), handle);
+  int error = Tried(TSaveStep::MakeUnnamed,
+                    [&] { return os::CreateUnnamed(folder, existing.Native(), handle); });
   if (os::NoUnnamedFiles(error)) {
     made.Kind = TNewFile::Named;
     error = WithFreshName(folder, made.Name, CreateNamed, existing.Native(), handle);
@@ -180,20 +235,18 @@ TReplacement CreateBeside(const std::string& target, const TFile& existing) {
   }
   RaiseIf(error);
   made.File = TFile(handle);
-  if (existing.IsOpen() && os::MatchFile(handle, existing.Native()) != 0) {
-    made.File = TFile();
-    os::RemoveQuietly(made.Name);
-    made.Name.clear();
-  }
+  if (existing.IsOpen()) MatchOrDiscard(made, existing);
   return made;
 }
 
-// Gives the written, closed unnamed file its name: a temporary one beside
-// target, or the target itself when that is new and a temporary name would be
-// too long. 0, or the error of the system.
+// Gives the written, closed unnamed file its name: the temporary one given
+// (or a fresh one, where that is taken) beside target, or the target itself
+// when that is new and a temporary name would be too long. 0, or the error
+// of the system.
 int NameUnnamed(TReplacement& made, const TFile& hold, const std::string& target,
-                bool replacing) {
+                bool replacing, const std::string& name) {
   os::Handle unused;
+  made.Name = name;
   const int error = WithFreshName(FolderOf(target), made.Name, NameHeld, hold.Native(), unused);
   if (error == 0 || replacing || !os::NameTooLong(error)) return error;
   made.Kind = TNewFile::Target;
@@ -205,7 +258,7 @@ int NameUnnamed(TReplacement& made, const TFile& hold, const std::string& target
 void WriteInPlace(TFile& file, const void* data, size_t size) {
   RaiseIf(os::RefuseBeyondSizeLimit(size));
   BlockWrite(file, data, size);
-  RaiseIf(os::CutToSize(file.Native(), size));
+  RaiseIf(Tried(TSaveStep::Truncate, [&] { return os::CutToSize(file.Native(), size); }));
   FlushFile(file);
   CloseFile(file);
 }
@@ -224,15 +277,21 @@ bool PutInPlaceOf(TReplacement& made, const std::string& target, const void* dat
     RaiseIf(os::HoldUnnamed(made.File.Native(), handle));
     hold = TFile(handle);
   }
+  // A kill leaves the name if it comes between the link and the rename, or
+  // comes while the process runs on towards the link: it takes effect only
+  // as the process leaves its next call to the system. So the name is made
+  // before the close, and the close is the last thing before the link.
+  const std::string name = hold.IsOpen() ? TempNameIn(FolderOf(target)) : "";
   CloseFile(made.File);
   if (made.Kind == TNewFile::Unnamed) {
-    const int error = NameUnnamed(made, hold, target, replacing);
+    const int error = NameUnnamed(made, hold, target, replacing, name);
     if (error != 0 && replacing && os::FolderRefusesNewFiles(error)) return false;
     RaiseIf(error);
   }
   if (made.Kind == TNewFile::Target) return true;
-  int error = Injected(TSaveStep::Rename);
-  if (error == 0) error = os::RenameOver(made.Name, target, FolderOf(target), replacing);
+  const int error = Tried(TSaveStep::Rename, [&] {
+    return os::RenameOver(made.Name, target, FolderOf(target), replacing);
+  });
   if (error != 0 && replacing && os::RenameServedInPlace(error)) return false;
   RaiseIf(error);
   return true;
@@ -241,8 +300,10 @@ bool PutInPlaceOf(TReplacement& made, const std::string& target, const void* dat
 }  // namespace
 
 void InjectSaveFault(TSaveStep step, int osError) {
-  FailingStep = step;
-  InjectedError = osError;
+  if (step == TSaveStep::None)
+    InjectedErrors.clear();
+  else
+    InjectedErrors[step] = osError;
 }
 
 TFile OpenForReading(const std::string& path) {
@@ -267,9 +328,9 @@ void BlockWrite(TFile& file, const void* buffer, size_t count) {
   size_t done = 0;
   while (done < count) {
     size_t put = 0;
-    int error = Injected(TSaveStep::Write);
-    if (error == 0) error = os::WriteSome(file.Native(), bytes + done, count - done, put);
-    RaiseIfTransferFailed(error);
+    RaiseIfTransferFailed(Tried(TSaveStep::Write, [&] {
+      return os::WriteSome(file.Native(), bytes + done, count - done, put);
+    }));
     if (put == 0) throw EInOutError(ioDiskFull);
     done += put;
   }
@@ -299,11 +360,10 @@ void ReplaceFileContents(const std::string& path, const void* data, size_t size)
   try {
     replaced = PutInPlaceOf(made, target, data, size, existing.IsOpen());
   } catch (...) {
-    made.File = TFile();  // closed quietly, so that the new file can be removed
-    os::RemoveQuietly(made.Name);
+    Discard(made);  // the failure is what the save reports
     throw;
   }
   if (replaced) return;
-  os::RemoveQuietly(made.Name);
+  RaiseIf(Discard(made));
   WriteInPlace(existing, data, size);
 }

@@ -85,16 +85,18 @@ void FlushFile(TFile& file);
 void CloseFile(TFile& file);
 
 // Replaces the contents of path by the given bytes. A file that can be
-// replaced without changing what it is (its extended attributes and ACL are
-// copied) gets a new file in the same folder, written, flushed, closed and
-// only then renamed over it, so that it holds the old bytes or the new ones
-// whatever happens, and a reported failure leaves it as it was. Any other
-// writable file (other owner, more than one link, attributes that cannot be
-// copied, a folder that takes no new file...) is overwritten in place and
-// cut to size; a write there that fails part way (after the checks that can
-// be made first, such as the file-size limit) leaves what it wrote. A new
-// file whose folder takes no new file's name beside it (a path at the
-// system's limit) is created itself and written. A symbolic link stays one:
+// replaced without changing what it is (its group, mode, extended attributes
+// and ACL are copied) gets a new file in the same folder, written, flushed,
+// closed and only then renamed over it, so that it holds the old bytes or
+// the new ones whatever happens, and a reported failure leaves it as it was.
+// What the file system does not store (a mode where it refuses chmod,
+// attributes where it has none) the new file does without. Any other
+// writable file (other owner, more than one link, a group or attributes
+// that this user may not set, a folder that takes no new file...) is
+// overwritten in place and cut to size; a write there that fails part way
+// (after the checks that can be made first, such as the file-size limit)
+// leaves what it wrote. A new file whose folder takes no new file's name
+// beside it (a path at the system's limit) is created itself and written. A symbolic link stays one:
 // its target is replaced, or created when it does not exist. A read-only
 // file and anything that is not a regular file are refused and left alone.
 void ReplaceFileContents(const std::string& path, const void* data, size_t size);

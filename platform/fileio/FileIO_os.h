@@ -33,6 +33,11 @@ bool NoUnnamedFiles(int osError);
 // A rename over an existing file that failed in a way that writing the file
 // in place could serve.
 bool RenameServedInPlace(int osError);
+// The file system does not store what a call was to give a file (a mode,
+// an extended attribute).
+bool NotStored(int osError);
+// This user may not give a file what a call was to give it, or change it so.
+bool NotPermitted(int osError);
 
 // --- Names
 
@@ -66,7 +71,8 @@ void CloseQuietly(Handle file);
 // Refuses a size beyond what the process may write, before anything is.
 int RefuseBeyondSizeLimit(size_t size);
 int CutToSize(Handle file, size_t size);
-void RemoveQuietly(const std::string& path);
+// Removes the file at path.
+int Remove(const std::string& path);
 
 // --- Replacing a file whole
 
@@ -79,9 +85,15 @@ int CreateUnnamed(const std::string& folder, Handle existing, Handle& file);
 // A new file under path, which must not exist yet, to stand in for existing
 // (NoHandle: a new file of its own, with the usual permissions).
 int CreateExclusive(const std::string& path, Handle existing, Handle& file);
-// Gives the new file what existing carries beyond its bytes and what the
-// system does not give it at creation (group, mode, extended attributes).
-int MatchFile(Handle file, Handle existing);
+// Give the new file one thing that existing carries beyond its bytes and
+// that the system does not give it at creation: each does nothing where the
+// two have it alike already. The group comes first (a change of owner
+// clears file capabilities, which come with the attributes), the mode last
+// (an ACL sets it too). An attribute that the file system does not store
+// is skipped.
+int MatchGroup(Handle file, Handle existing);
+int MatchAttributes(Handle file, Handle existing);
+int MatchMode(Handle file, Handle existing);
 // A reference to an unnamed file that outlives the file's closing, so that
 // the file can be closed (and its close checked) before it takes a name.
 int HoldUnnamed(Handle file, Handle& hold);

@@ -21,6 +21,10 @@
 
 namespace fileio_os {
 
+bool NotStored(int osError) {
+  return osError == ENOTSUP || osError == EOPNOTSUPP;
+}
+
 namespace {
 
 int Descriptor(Handle file) {
@@ -83,7 +87,7 @@ bool AttributeNames(int fd, std::vector<std::string>& names) {
   names.clear();
   for (int attempt = 0; attempt < 10; ++attempt) {
     const ssize_t size = flistxattr(fd, nullptr, 0);
-    if (size < 0) return errno == ENOTSUP;  // a file system without them
+    if (size < 0) return NotStored(errno);  // a file system without them
     std::string list(static_cast<size_t>(size), '\0');
     const ssize_t got = flistxattr(fd, list.data(), list.size());
     if (got < 0 && errno == ERANGE) continue;  // they changed in between
@@ -95,26 +99,38 @@ bool AttributeNames(int fd, std::vector<std::string>& names) {
   return false;
 }
 
-bool CopyAttribute(int to, int from, const std::string& name) {
-  const ssize_t size = fgetxattr(from, name.c_str(), nullptr, 0);
+// The value of the attribute name of fd; false with errno when it has none
+// or it cannot be read.
+bool AttributeValue(int fd, const std::string& name, std::string& value) {
+  const ssize_t size = fgetxattr(fd, name.c_str(), nullptr, 0);
   if (size < 0) return false;
-  std::string value(static_cast<size_t>(size), '\0');
-  const ssize_t got = fgetxattr(from, name.c_str(), value.data(), value.size());
-  return got >= 0 && fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(got), 0) == 0;
+  value.assign(static_cast<size_t>(size), '\0');
+  const ssize_t got = fgetxattr(fd, name.c_str(), value.data(), value.size());
+  if (got < 0) return false;
+  value.resize(static_cast<size_t>(got));
+  return true;
 }
 
-// Gives the new file exactly the extended attributes of the old one: those
-// it took from its folder (a default ACL) and the old one lacks go.
-int CopyAttributes(int to, int from) {
-  std::vector<std::string> wanted, present;
-  if (!AttributeNames(from, wanted) || !AttributeNames(to, present)) return errno;
-  for (const std::string& name : present)
-    if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
-        fremovexattr(to, name.c_str()) != 0)
-      return errno;
-  for (const std::string& name : wanted)
-    if (!CopyAttribute(to, from, name)) return errno;
-  return 0;
+// Gives to the attribute name of from, unless it has the same already; an
+// attribute that the file system does not store is done without.
+int CopyAttribute(int to, int from, const std::string& name) {
+  std::string value, present;
+  if (!AttributeValue(from, name, value)) return errno;
+  if (AttributeValue(to, name, present) && present == value) return 0;
+  if (fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0) return 0;
+  return NotStored(errno) ? 0 : errno;
+}
+
+int RemoveAttribute(int fd, const std::string& name) {
+  return fremovexattr(fd, name.c_str()) == 0 || NotStored(errno) ? 0 : errno;
+}
+
+int StatBoth(Handle file, Handle existing, struct stat& info, struct stat& old) {
+  return fstat(Descriptor(file), &info) == 0 && fstat(Descriptor(existing), &old) == 0 ? 0 : errno;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
@@ -132,7 +148,8 @@ int RuntimeCodeOf(int osError) {
     case ENFILE: return ioTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return ioAccessDenied;
+    case EROFS:
+    case EISDIR: return ioAccessDenied;  // a folder where the file was, as on Windows
     case ENOSPC:
     case EDQUOT: return ioDiskFull;
     default: return 0;
@@ -153,6 +170,10 @@ bool NameTooLong(int osError) {
 
 bool FolderRefusesNewFiles(int osError) {
   return osError == EACCES || osError == EPERM || osError == EROFS || osError == ENAMETOOLONG;
+}
+
+bool NotPermitted(int osError) {
+  return osError == EPERM || osError == EACCES;
 }
 
 bool NoUnnamedFiles(int osError) {
@@ -245,8 +266,8 @@ int CutToSize(Handle file, size_t size) {
   return ftruncate(Descriptor(file), static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
-void RemoveQuietly(const std::string& path) {
-  if (!path.empty()) unlink(path.c_str());
+int Remove(const std::string& path) {
+  return unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
 // --- Replacing a file whole
@@ -276,16 +297,32 @@ int CreateExclusive(const std::string& path, Handle existing, Handle& file) {
   return 0;
 }
 
-// The group comes first: a change of owner clears file capabilities, which
-// come with the attributes, and the mode last, after the ACL.
-int MatchFile(Handle file, Handle existing) {
-  struct stat old, info;
-  const int fd = Descriptor(file);
-  if (fstat(Descriptor(existing), &old) != 0 || fstat(fd, &info) != 0) return errno;
-  if (info.st_gid != old.st_gid && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
-    return errno;
-  if (const int error = CopyAttributes(fd, Descriptor(existing))) return error;
-  return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+int MatchGroup(Handle file, Handle existing) {
+  struct stat info, old;
+  if (const int error = StatBoth(file, existing, info, old)) return error;
+  if (info.st_gid == old.st_gid) return 0;
+  return fchown(Descriptor(file), static_cast<uid_t>(-1), old.st_gid) == 0 ? 0 : errno;
+}
+
+// Gives the new file exactly the extended attributes of the old one: those
+// it took from its folder (a default ACL) and the old one lacks go.
+int MatchAttributes(Handle file, Handle existing) {
+  const int to = Descriptor(file), from = Descriptor(existing);
+  std::vector<std::string> wanted, present;
+  if (!AttributeNames(from, wanted) || !AttributeNames(to, present)) return errno;
+  for (const std::string& name : present)
+    if (!Contains(wanted, name))
+      if (const int error = RemoveAttribute(to, name)) return error;
+  for (const std::string& name : wanted)
+    if (const int error = CopyAttribute(to, from, name)) return error;
+  return 0;
+}
+
+int MatchMode(Handle file, Handle existing) {
+  struct stat info, old;
+  if (const int error = StatBoth(file, existing, info, old)) return error;
+  if ((info.st_mode & 07777) == (old.st_mode & 07777)) return 0;
+  return fchmod(Descriptor(file), old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 int HoldUnnamed(Handle file, Handle& hold) {
@@ -295,7 +332,12 @@ int HoldUnnamed(Handle file, Handle& hold) {
   return 0;
 }
 
+// The name exists from the link to the rename, and a kill in between leaves
+// it: the link is made from the descriptor itself, the shortest way, where
+// the system lets the file's opener do so, and otherwise through /proc.
 int NameHeld(Handle hold, const std::string& path) {
+  if (linkat(Descriptor(hold), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT) return errno;
   return linkat(AT_FDCWD, SelfPath(hold).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0
              ? 0
              : errno;

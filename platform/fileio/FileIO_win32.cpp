@@ -144,6 +144,14 @@ bool RenameServedInPlace(int osError) {
          osError == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
+bool NotStored(int osError) {
+  return osError == ERROR_NOT_SUPPORTED;
+}
+
+bool NotPermitted(int osError) {
+  return osError == ERROR_ACCESS_DENIED;
+}
+
 // --- Names
 
 const char* const FolderSeparators = "\\/:";
@@ -214,9 +222,10 @@ int CutToSize(Handle file, size_t size) {
              : LastError();
 }
 
-void RemoveQuietly(const std::string& path) {
+int Remove(const std::string& path) {
   std::wstring name;
-  if (!path.empty() && Widen(path, name)) DeleteFileW(name.c_str());
+  if (!Widen(path, name)) return PathTooLong;
+  return DeleteFileW(name.c_str()) ? 0 : LastError();
 }
 
 // --- Replacing a file whole
@@ -240,8 +249,17 @@ int CreateExclusive(const std::string& path, Handle existing, Handle& file) {
   return 0;
 }
 
-int MatchFile(Handle, Handle) {
-  return 0;  // the attributes come with the creation, the rest with ReplaceFileW
+// The attributes come with the creation, the rest with ReplaceFileW.
+int MatchGroup(Handle, Handle) {
+  return 0;
+}
+
+int MatchAttributes(Handle, Handle) {
+  return 0;
+}
+
+int MatchMode(Handle, Handle) {
+  return 0;
 }
 
 int HoldUnnamed(Handle, Handle&) {

@@ -9,7 +9,9 @@
 // connection of the process leaves the program running, also once a
 // toolkit with a connection of its own has set its own handler; the errors
 // that toolkit traps still reach it. FLTK writes no preferences file for
-// the program.
+// the program, the user's or the system's, also when root runs it. A write
+// past the file-size limit fails with EFBIG rather than ending the program,
+// whichever part of the process makes it (GTK's dialogs keep files too).
 // Does not provide: more than one
 // display or screen; a lost connection ends the process as FLTK ends it.
 #include "platform/fltk/Fltk.h"
@@ -18,6 +20,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -64,16 +68,24 @@ const char* ProgramInstanceName() {
   }();
   return name.c_str();
 }
-// FLTK keeps its options in a preferences file in the user's home, and
-// writes that file (~/.fltk/fltk.org/fltk.prefs) the first time it reads
-// them, as the first focused button is drawn. The program keeps no
-// settings, so the options are read once, at once, with a home below
-// which nothing can be made; the system-wide options still count.
+// FLTK keeps its options in two preferences files, the system's
+// (/etc/fltk/fltk.org/fltk.prefs) and the user's (~/.fltk/fltk.org/...),
+// and rewrites both, making their folders, the first time it reads them, as
+// the first focused button is drawn. The program keeps no settings, so the
+// options are read once, at once, with a home below which nothing can be
+// made and, for a process that may act as another user (root), with the
+// file system taking it for "nobody", who may read the files but write
+// nothing there. The options the files hold still count.
 void ReadToolkitOptionsWritingNothing() {
+  constexpr uid_t Nobody = 65534;
   const char* home = std::getenv("HOME");
   const std::string savedHome = home ? home : "";
   setenv("HOME", "/dev/null", 1);
+  const uid_t user = setfsuid(Nobody);
+  const gid_t group = setfsgid(Nobody);
   Fl::option(Fl::OPTION_VISIBLE_FOCUS);
+  setfsgid(group);
+  setfsuid(user);
   if (home)
     setenv("HOME", savedHome.c_str(), 1);
   else
@@ -86,7 +98,10 @@ void LayerReclaimErrorHandler() { XSetErrorHandler(IgnoreFailedRequest); }
 bool LayerDisplayAvailable() {
   if (State == DisplayState::Unknown) {
     // FLTK ends the process when it cannot open a display, so the layer opens
-    // it first and hands the connection over.
+    // it first and hands the connection over. Before anything is written, a
+    // write past the file-size limit is made to fail instead of ending the
+    // program, whoever makes it: FLTK, GTK's file chooser, a save.
+    signal(SIGXFSZ, SIG_IGN);
     XSetErrorHandler(IgnoreFailedRequest);
     Display* display = XOpenDisplay(nullptr);
     State = display ? DisplayState::Open : DisplayState::Missing;

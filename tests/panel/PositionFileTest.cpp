@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -78,18 +79,31 @@ int IOErrorCodeOf(const std::function<void()>& action) {
   return 0;
 }
 
-// Runs action in a child process as the unprivileged user "nobody" and
-// returns its result, or -1 when the child could not drop to that user.
-int RunUnprivileged(const std::function<int()>& action) {
+// Runs action in a child process once prepare has made it ready, and
+// returns its result, or -1 when prepare failed.
+int RunInChild(const std::function<bool()>& prepare, const std::function<int()>& action) {
   const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(NobodyId) != 0 || setuid(NobodyId) != 0) _exit(255);
-    _exit(action());
-  }
+  if (child == 0) _exit(prepare() ? action() : 255);
   int status = 0;
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
   return WEXITSTATUS(status);
+}
+
+// Runs action in a child process as the unprivileged user "nobody" and
+// returns its result, or -1 when the child could not drop to that user.
+int RunUnprivileged(const std::function<int()>& action) {
+  return RunInChild([] { return setgid(NobodyId) == 0 && setuid(NobodyId) == 0; }, action);
+}
+
+// Runs action in a child process with mounts of its own, which go with it.
+int RunInOwnMountNamespace(const std::function<int()>& action) {
+  return RunInChild(
+      [] {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+      },
+      action);
 }
 
 bool SetImmutable(const std::string& path, bool immutable) {
@@ -237,6 +251,43 @@ TEST_F(PositionFileTest, ALinkThatCannotBeFollowedIsRefusedAndKept) {
   EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"link.zto", "shared"}));
 }
 
+// In a shared sticky folder such as /tmp the system follows a link only
+// where it is the follower's own or the folder owner's, and a save follows
+// the same links: here as "nobody", in a folder of root's.
+TEST_F(PositionFileTest, ALinkInAnothersSharedFolderIsFollowedAsTheSystemFollowsIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to other users";
+  const std::string shared = PathOf("shared"), link = shared + "/link.zto";
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string target = PathOf("target.zto");
+  const struct {
+    const char* Name;
+    uid_t Owner;  // of the link
+    bool Followed;
+  } cases[] = {
+      {"the saver's own", NobodyId, true},
+      {"the folder owner's", 0, true},
+      {"a third user's", NobodyId - 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(target, BytesOf(SolvedPosition()));
+    ASSERT_EQ(chown(target.c_str(), NobodyId, NobodyId), 0);
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.Owner, c.Owner), 0);
+    const int code =
+        RunUnprivileged([&] { return IOErrorCodeOf([&] { SavePosition(link, OtherPosition()); }); });
+    ASSERT_NE(code, -1) << "cannot run as the unprivileged user " << NobodyId;
+    EXPECT_EQ(code, c.Followed ? 0 : ioAccessDenied);
+    EXPECT_EQ(ReadBytes(target), BytesOf(c.Followed ? OtherPosition() : SolvedPosition()));
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced";
+    EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"shared", "target.zto"}));
+  }
+}
+
 // A new file gets the usual permissions: everything the umask allows.
 TEST_F(PositionFileTest, ANewFileGetsTheModeTheUmaskAllows) {
   for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{002}}) {
@@ -254,19 +305,29 @@ TEST_F(PositionFileTest, ANewFileGetsTheModeTheUmaskAllows) {
 }
 
 // A new file whose folder is so deep that no temporary name fits beside it
-// is created itself, under its own name and nothing else.
+// is created itself, under its own name and nothing else, whether the
+// system has unnamed files or not. The temporary name (".save-", 16 digits,
+// ".tmp") is 21 bytes longer than "x.zto": at 4,074 bytes it still fits
+// within PATH_MAX, at 4,075 no longer.
 TEST_F(PositionFileTest, ANewFileAtTheLongestPathsIsSaved) {
-  for (const size_t length : {size_t{PATH_MAX - 1}, size_t{PATH_MAX - 10}, size_t{4080}}) {
-    SCOPED_TRACE(length);
-    const std::string path = DeepFolder(Folder, length - 6) + "/x.zto";
-    ASSERT_EQ(path.size(), length);
-    SavePosition(path, OtherPosition());
-    EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
-    const std::string folder = path.substr(0, path.rfind('/'));
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"x.zto"});
-    struct stat info;
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~CurrentUmask());
+  for (const bool unnamed : {true, false}) {
+    for (const size_t length : {size_t{4074}, size_t{4075}, size_t{4080}, size_t{PATH_MAX - 10},
+                                size_t{PATH_MAX - 1}}) {
+      SCOPED_TRACE(std::to_string(length) + (unnamed ? " bytes" : " bytes, no unnamed files"));
+      const std::string path = DeepFolder(Folder, length - 6) + "/x.zto";
+      ASSERT_EQ(path.size(), length);
+      unlink(path.c_str());
+      if (!unnamed) InjectSaveFault(TSaveStep::MakeUnnamed, EOPNOTSUPP);
+      const int code = IOErrorCodeOf([&] { SavePosition(path, OtherPosition()); });
+      InjectSaveFault(TSaveStep::None);
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition()));
+      const std::string folder = path.substr(0, path.rfind('/'));
+      EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"x.zto"});
+      struct stat info;
+      ASSERT_EQ(stat(path.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0666 & ~CurrentUmask());
+    }
   }
 }
 
@@ -299,6 +360,291 @@ TEST_F(PositionFileTest, AFailedStepOfASaveLeavesTheOldFileUntouched) {
   }
   SavePosition(path, OtherPosition());
   EXPECT_EQ(ReadBytes(path), BytesOf(OtherPosition())) << "the fault stayed";
+}
+
+// The extended attributes of a file (its ACL among them), name=value, sorted.
+std::vector<std::string> AttributesOf(const std::string& path) {
+  std::vector<std::string> attributes;
+  std::string names(65536, '\0');
+  const ssize_t size = listxattr(path.c_str(), names.data(), names.size());
+  for (size_t start = 0; size > 0 && start < static_cast<size_t>(size);
+       start = names.find('\0', start) + 1) {
+    const std::string name = names.c_str() + start;
+    std::string value(65536, '\0');
+    const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    attributes.push_back(name + "=" + value.substr(0, got > 0 ? static_cast<size_t>(got) : 0));
+  }
+  std::sort(attributes.begin(), attributes.end());
+  return attributes;
+}
+
+// How a save ended for the file it was given.
+enum class TEnding { Untouched, InPlace, Whole };
+
+struct TSaveFault {
+  TSaveStep Step;
+  int Error;
+};
+
+// What a file was before a save, to tell how the save ended.
+struct TBefore {
+  struct stat Info;
+  Bytes Contents;
+};
+
+TBefore Before(const std::string& path) {
+  TBefore before{};
+  stat(path.c_str(), &before.Info);
+  before.Contents = ReadBytes(path);
+  return before;
+}
+
+// Saves the other position onto path with the faults injected, as the system
+// has unnamed files or not, and returns the error code (0 for none).
+int SaveWithFaults(const std::string& path, bool unnamed, std::initializer_list<TSaveFault> faults) {
+  if (!unnamed) InjectSaveFault(TSaveStep::MakeUnnamed, EOPNOTSUPP);
+  for (const TSaveFault& fault : faults) InjectSaveFault(fault.Step, fault.Error);
+  const int code = IOErrorCodeOf([&] { SavePosition(path, OtherPosition()); });
+  InjectSaveFault(TSaveStep::None);
+  return code;
+}
+
+void ExpectEnding(const std::string& path, const TBefore& before, TEnding ending) {
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  const Bytes contents = ReadBytes(path);
+  switch (ending) {
+    case TEnding::Untouched:
+      EXPECT_EQ(after.st_ino, before.Info.st_ino) << "replaced";
+      EXPECT_EQ(contents, before.Contents) << "the old file changed";
+      break;
+    case TEnding::InPlace:
+      EXPECT_EQ(after.st_ino, before.Info.st_ino) << "replaced, not written in place";
+      EXPECT_EQ(contents, BytesOf(OtherPosition()));
+      break;
+    case TEnding::Whole:
+      EXPECT_NE(after.st_ino, before.Info.st_ino) << "written in place, not replaced";
+      EXPECT_EQ(contents, BytesOf(OtherPosition()));
+      break;
+  }
+}
+
+// How a save that failed at step with EIO (or had no fault: TSaveStep::None)
+// may end: it succeeded and replaced the file whole, or it reported the
+// failure and left the file as it was. Without a fault it must succeed.
+void ExpectWholeOrUntouched(const std::string& path, const TBefore& before, TSaveStep step,
+                            int code) {
+  if (step == TSaveStep::None) {
+    EXPECT_EQ(code, 0);
+  }
+  if (code == 0) {
+    ExpectEnding(path, before, TEnding::Whole);
+  } else {
+    EXPECT_EQ(code, EIO);
+    ExpectEnding(path, before, TEnding::Untouched);
+  }
+}
+
+// A file whose group is not the saver's own, with an extended attribute and
+// a mode that a new file does not start with: a save that replaces it must
+// set all three.
+std::string MatchedFileAt(const std::string& path) {
+  WriteBytes(path, Bytes(300, 9));
+  chmod(path.c_str(), 0640);
+  if (chown(path.c_str(), static_cast<uid_t>(-1), NobodyId) != 0) return "chown: " + std::string(strerror(errno));
+  if (setxattr(path.c_str(), "user.origin", "test", 4, 0) != 0) return "setxattr: " + std::string(strerror(errno));
+  return "";
+}
+
+// A failure of a call that gives the new file what the old one carries: what
+// the file system does not store (a mode where chmod is refused, attributes
+// where it has none) the new file does without, and it still replaces the
+// old one whole; what this user may not set (a group, an attribute) leaves
+// the old file to be written in place; any other error fails the save and
+// leaves the old file as it was. A rename onto what has become a folder is
+// refused as a folder chosen as the file is.
+TEST_F(PositionFileTest, WhatTheNewFileCannotTakeDecidesHowTheFileIsSaved) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file another group";
+  const std::string path = PathOf("position.zto");
+  const struct {
+    TSaveFault Fault;
+    TEnding Ending;
+    int Code;
+  } cases[] = {
+      {{TSaveStep::None, 0}, TEnding::Whole, 0},
+      {{TSaveStep::Group, EPERM}, TEnding::InPlace, 0},
+      {{TSaveStep::Group, EIO}, TEnding::Untouched, EIO},
+      {{TSaveStep::Attributes, EPERM}, TEnding::InPlace, 0},
+      {{TSaveStep::Attributes, ENOTSUP}, TEnding::Whole, 0},
+      {{TSaveStep::Attributes, EIO}, TEnding::Untouched, EIO},
+      {{TSaveStep::Mode, EPERM}, TEnding::Whole, 0},
+      {{TSaveStep::Mode, ENOTSUP}, TEnding::Whole, 0},
+      {{TSaveStep::Mode, EIO}, TEnding::Untouched, EIO},
+      {{TSaveStep::MakeUnnamed, EIO}, TEnding::Untouched, EIO},
+      {{TSaveStep::Rename, EISDIR}, TEnding::Untouched, ioAccessDenied},
+  };
+  for (const bool unnamed : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.Fault.Step)) + " failing with " +
+                   std::to_string(c.Fault.Error) + (unnamed ? "" : ", no unnamed files"));
+      ASSERT_EQ(MatchedFileAt(path), "");
+      const TBefore before = Before(path);
+      EXPECT_EQ(SaveWithFaults(path, unnamed, {c.Fault}), c.Code);
+      ExpectEnding(path, before, c.Ending);
+      EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"position.zto"});
+      if (c.Fault.Step != TSaveStep::None) continue;
+      struct stat after;
+      ASSERT_EQ(stat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_gid, NobodyId) << "the group was not kept";
+      EXPECT_EQ(after.st_mode & 07777, 0640u) << "the mode was not kept";
+      EXPECT_EQ(AttributesOf(path), std::vector<std::string>{"user.origin=test"});
+    }
+  }
+}
+
+// On a file system that refuses chmod every save still replaces the file
+// whole: a failure at any other step leaves the old file as it was, never
+// half written in place.
+TEST_F(PositionFileTest, AFileSystemThatRefusesChmodStillHasFilesReplacedWhole) {
+  const std::string path = PathOf("position.zto");
+  for (const bool unnamed : {true, false}) {
+    for (const TSaveStep step :
+         {TSaveStep::None, TSaveStep::Write, TSaveStep::Flush, TSaveStep::Close,
+          TSaveStep::Rename, TSaveStep::Group, TSaveStep::Attributes, TSaveStep::Truncate,
+          TSaveStep::Remove}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(step)) + (unnamed ? "" : ", no unnamed files"));
+      WriteBytes(path, Bytes(300, 9));
+      chmod(path.c_str(), 0644);
+      const TBefore before = Before(path);
+      const int code = SaveWithFaults(path, unnamed, {{TSaveStep::Mode, EPERM}, {step, EIO}});
+      ExpectWholeOrUntouched(path, before, step, code);
+      EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{"position.zto"});
+    }
+  }
+}
+
+// A new file that is not used after all (the old one is written in place
+// instead) is removed, and a save whose removal fails reports that failure
+// before it writes anything.
+TEST_F(PositionFileTest, ANewFileThatIsNotUsedIsRemovedOrTheSaveFails) {
+  const std::string path = PathOf("position.zto");
+  for (const TSaveFault fault :
+       {TSaveFault{TSaveStep::Group, EPERM}, TSaveFault{TSaveStep::Attributes, EPERM},
+        TSaveFault{TSaveStep::Rename, EBUSY}}) {
+    for (const bool removalFails : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(fault.Step)) +
+                   (removalFails ? ", the removal failing" : ""));
+      WriteBytes(path, Bytes(300, 9));
+      const TBefore before = Before(path);
+      const int code = SaveWithFaults(
+          path, false, {fault, {TSaveStep::Remove, removalFails ? EIO : 0}});
+      EXPECT_EQ(code, removalFails ? EIO : 0);
+      ExpectEnding(path, before, removalFails ? TEnding::Untouched : TEnding::InPlace);
+      const std::vector<std::string> names = FilesIn(Folder);
+      EXPECT_EQ(names.size(), removalFails ? 2u : 1u) << "the new file was not removed";
+      for (const std::string& name : names)
+        if (name != "position.zto") unlink(PathOf(name).c_str());
+    }
+  }
+}
+
+// A name of NAME_MAX bytes is saved, under that name alone, and saved onto
+// again by a new file beside it; one byte more is an invalid name, and
+// nothing is made.
+TEST_F(PositionFileTest, TheLongestNameIsSavedAndALongerOneRefused) {
+  for (const bool unnamed : {true, false}) {
+    for (const size_t length : {size_t{NAME_MAX}, size_t{NAME_MAX + 1}}) {
+      SCOPED_TRACE(std::to_string(length) + (unnamed ? " bytes" : " bytes, no unnamed files"));
+      const std::string name = std::string(length - 4, 'n') + ".zto", path = PathOf(name);
+      const bool fits = length <= NAME_MAX;
+      EXPECT_EQ(SaveWithFaults(path, unnamed, {}), fits ? 0 : ioInvalidFileName);
+      EXPECT_EQ(FilesIn(Folder), fits ? std::vector<std::string>{name} : std::vector<std::string>{});
+      if (!fits) continue;
+      const TBefore before = Before(path);
+      EXPECT_EQ(SaveWithFaults(path, unnamed, {}), 0);
+      ExpectEnding(path, before, TEnding::Whole);
+      EXPECT_EQ(FilesIn(Folder), std::vector<std::string>{name});
+      unlink(path.c_str());
+    }
+  }
+}
+
+// A file mounted over another (a bind mount, as containers are given files)
+// cannot be renamed over: the save writes the mounted file in place, and
+// the file below it stays as it was.
+TEST_F(PositionFileTest, AFileMountedOverAnotherIsWrittenInPlace) {
+  const std::string mounted = PathOf("mounted.zto"), below = PathOf("position.zto");
+  WriteBytes(mounted, Bytes(300, 9));
+  WriteBytes(below, Bytes(300, 7));
+  const TBefore before = Before(mounted);
+  const int code = RunInOwnMountNamespace([&] {
+    if (mount(mounted.c_str(), below.c_str(), nullptr, MS_BIND, nullptr) != 0) return 254;
+    return IOErrorCodeOf([&] { SavePosition(below, OtherPosition()); });
+  });
+  if (code == -1 || code == 254) GTEST_SKIP() << "cannot bind-mount a file in a namespace here";
+  EXPECT_EQ(code, 0);
+  ExpectEnding(mounted, before, TEnding::InPlace);
+  EXPECT_EQ(ReadBytes(below), Bytes(300, 7));
+  EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"mounted.zto", "position.zto"}));
+}
+
+// A real file system that refuses chmod and chown and has no extended
+// attributes (a FUSE one over a folder of the test's), as vfat and many
+// FUSE file systems are: a save there replaces the file whole, and a
+// failure at any step leaves it as it was. The folder below shows what the
+// file system did.
+class ChmodRefusingFileSystemTest : public PositionFileTest {
+ protected:
+  void SetUp() override {
+    PositionFileTest::SetUp();
+    Below = PathOf("below");
+    Mounted = PathOf("mounted");
+    ASSERT_EQ(mkdir(Below.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Mounted.c_str(), 0755), 0);
+    Server = fork();
+    if (Server == 0) {
+      execl("/usr/bin/python3", "python3", VOZ_CHMOD_REFUSING_FS, Below.c_str(), Mounted.c_str(),
+            nullptr);
+      _exit(127);
+    }
+    ASSERT_TRUE(MountedInTime()) << "the FUSE file system did not come (python3-fusepy, /dev/fuse)";
+  }
+
+  void TearDown() override {
+    if (Server > 0) {
+      umount2(Mounted.c_str(), MNT_DETACH);
+      waitpid(Server, nullptr, 0);
+    }
+    PositionFileTest::TearDown();
+  }
+
+  // Waits for the mount while its server runs, for at most 30 seconds.
+  bool MountedInTime() const {
+    constexpr long FuseMagic = 0x65735546;
+    for (int look = 0; look < 3000; ++look) {
+      struct statfs info;
+      if (statfs(Mounted.c_str(), &info) == 0 && info.f_type == FuseMagic) return true;
+      if (waitpid(Server, nullptr, WNOHANG) != 0) return false;
+      usleep(10000);
+    }
+    return false;
+  }
+
+  std::string Below, Mounted;
+  pid_t Server = -1;
+};
+
+TEST_F(ChmodRefusingFileSystemTest, SavesReplaceTheFileWhole) {
+  const std::string path = Mounted + "/position.zto", below = Below + "/position.zto";
+  for (const TSaveStep step : {TSaveStep::None, TSaveStep::Write, TSaveStep::Flush,
+                               TSaveStep::Close, TSaveStep::Rename, TSaveStep::Truncate}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    WriteBytes(below, Bytes(300, 9));
+    ASSERT_EQ(chmod(below.c_str(), 0644), 0);
+    const TBefore before = Before(below);
+    ExpectWholeOrUntouched(below, before, step, SaveWithFaults(path, true, {{step, EIO}}));
+    EXPECT_EQ(FilesIn(Below), std::vector<std::string>{"position.zto"});
+  }
 }
 
 TEST_F(PositionFileTest, ALongerFileLoadsItsFirst132Bytes) {
@@ -464,22 +810,6 @@ struct HostilePath {
 
 void PrintTo(const HostilePath& path, std::ostream* out) {
   *out << path.Name;
-}
-
-// The extended attributes of a file (its ACL among them), name=value, sorted.
-std::vector<std::string> AttributesOf(const std::string& path) {
-  std::vector<std::string> attributes;
-  std::string names(65536, '\0');
-  const ssize_t size = listxattr(path.c_str(), names.data(), names.size());
-  for (size_t start = 0; size > 0 && start < static_cast<size_t>(size);
-       start = names.find('\0', start) + 1) {
-    const std::string name = names.c_str() + start;
-    std::string value(65536, '\0');
-    const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
-    attributes.push_back(name + "=" + value.substr(0, got > 0 ? static_cast<size_t>(got) : 0));
-  }
-  std::sort(attributes.begin(), attributes.end());
-  return attributes;
 }
 
 // What a path holds, to compare before and after.
@@ -702,6 +1032,20 @@ std::string MakeOthersFile(const std::string& folder, std::string&) {
   return path;
 }
 
+// The saver's own file of a group not the saver's: root may give the new
+// file that group, and "nobody" may not give it root's.
+std::string MakeRootsFileOfNobodysGroup(const std::string& folder, std::string&) {
+  const std::string path = PositionFileAt(folder + "/their-group.zto", 0664);
+  chown(path.c_str(), 0, NobodyId);
+  return path;
+}
+
+std::string MakeNobodysFileOfRootsGroup(const std::string& folder, std::string&) {
+  const std::string path = PositionFileAt(folder + "/roots-group.zto", 0664);
+  chown(path.c_str(), NobodyId, 0);
+  return path;
+}
+
 std::string MakeHardLinked(const std::string& folder, std::string&) {
   const std::string path = PositionFileAt(folder + "/linked.zto", 0644);
   link(path.c_str(), (folder + "/second-name.zto").c_str());
@@ -812,6 +1156,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveOutcome::WrittenInPlace},
         HostilePath{"hard_link", MakeHardLinked, false, false, "", "",
                     SaveOutcome::WrittenInPlace},
+        // The group kept on either side of who may set it.
+        HostilePath{"group_the_saver_may_set", MakeRootsFileOfNobodysGroup, true, false, "", "",
+                    SaveOutcome::Replaced},
+        HostilePath{"group_the_saver_may_not_set", MakeNobodysFileOfRootsGroup, true, true, "", "",
+                    SaveOutcome::WrittenInPlace},
         // Replaced whole, the attributes copied to the new file.
         HostilePath{"extended_attribute", MakeFileWithAttribute, false, false, "", "",
                     SaveOutcome::Replaced},
@@ -854,7 +1203,7 @@ TEST(IOErrorTest, OperatingSystemErrorsMapToTheRuntimesCodes) {
       {ENFILE, 4, "Too many open files"},  {EACCES, 5, "File access denied"},
       {EPERM, 5, "File access denied"},    {EROFS, 5, "File access denied"},
       {ENOSPC, 101, "Disk full"},          {EDQUOT, 101, "Disk full"},
-      {EIO, EIO, "I/O error 5"},           {EISDIR, EISDIR, "I/O error 21"},
+      {EIO, EIO, "I/O error 5"},           {EISDIR, 5, "File access denied"},
       {ENETUNREACH, 101, "I/O error 101"},
   };
   for (const auto& c : cases) {

@@ -6,7 +6,8 @@
 #   panel-session.sh program watch_windows output-folder case
 # Cases: opens, scramble, access_keys, save_load, cancel, errors, close,
 # save_during_turn, dialogs, window_manager, focus_after_dialog,
-# hostile_paths, keeps_no_settings, without_gtk.
+# hostile_paths, keeps_no_settings, without_gtk,
+# size_limit.
 set -uo pipefail
 source "$(dirname "$0")/../support/program-windows.sh"
 
@@ -39,9 +40,24 @@ visible_windows() { xdotool search --onlyvisible --name '.+' 2>/dev/null | sort;
 width_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p'; }
 height_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^HEIGHT=//p'; }
 
-# Starts the program and finds its two windows by their title and size.
+# As root, a case may run the program in a mount namespace of its own,
+# where an overlay takes every change to /etc into a folder of the test's,
+# so that the machine's /etc stays as it is whatever the program does
+# (an ordinary user may not write there anyway).
+own_etc=()
+if [[ $(id -u) -eq 0 ]]; then
+  mkdir -p "$out/etc-changes" "$out/etc-work"
+  own_etc=(unshare --mount --propagation private -- sh -c
+    'mount -t overlay overlay -o "lowerdir=/etc,upperdir=$1,workdir=$2" /etc && shift 2 &&
+     exec "$@"' sh "$out/etc-changes" "$out/etc-work")
+fi
+etc_changes() { [[ ! -d "$out/etc-changes" ]] || (cd "$out/etc-changes" && find . -mindepth 1); }
+
+# Starts the program (through the command in launcher, if one is set) and
+# finds its two windows by their title and size.
+launcher=()
 start() {
-  "$program" >"$out/program.log" 2>&1 &
+  "${launcher[@]}" "$program" >"$out/program.log" 2>&1 &
   program_pid=$!
   find_program_windows "$program_pid"
   wait_until_idle "$program_pid"  # the first frames
@@ -96,6 +112,7 @@ wait_for_new_window() {
   for _ in $(seq 600); do
     dialog=$(comm -13 <(echo "$known") <(visible_windows) | head -1)
     [[ -n "$dialog" ]] && { wait_for_focus "$dialog"; settle; return 0; }
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before a window came after $1"
     sleep 0.1
   done
   fail "no dialog or message box appeared after $1"
@@ -470,9 +487,10 @@ case "$case_name" in
     stop
     ;;
 
-  keeps_no_settings)  # nothing of the program's or its toolkit's in the user's home
+  keeps_no_settings)  # nothing of the program's or its toolkit's in the home or /etc
     export HOME="$out/home"
     mkdir -p "$HOME"
+    launcher=("${own_etc[@]}")
     start
     xdotool windowactivate --sync "$panel" 2>/dev/null
     xdotool key Tab Tab  # each button drawn with the focus
@@ -481,6 +499,24 @@ case "$case_name" in
     # GTK's chooser keeps its own state, as the platform's dialogs do.
     kept=$(cd "$HOME" && find . -type f ! -path './.config/gtk-2.0/*' ! -path './.local/share/*' | sort)
     [[ -z "$kept" ]] || fail "the program left settings in the home folder: $kept"
+    [[ -z "$(etc_changes)" ]] || fail "the program changed /etc: $(etc_changes)"
+    ;;
+
+  size_limit)  # a file-size limit of 0 ends nothing: a save says it failed
+    export HOME="$out/home"
+    mkdir -p "$HOME"
+    launcher=(prlimit --fsize=0 -- "${own_etc[@]}")
+    start
+    cancel_both_dialogs  # GTK writes its chooser's state as a dialog closes
+    save_as "$files/limited.zto"
+    wait_for_new_window "a save past the file-size limit"
+    import -window "$dialog" "$out/size-limit-box.png"
+    xdotool key Return
+    wait_for_dialog_gone "Return on the error box"
+    [[ -z $(ls -A "$files") ]] || fail "the failed save left files: $(ls -A "$files")"
+    left=$(cd "$HOME" && find . -type f -name '*.ini.*')
+    [[ -z "$left" ]] || fail "a file was left half written: $left"
+    stop
     ;;
 
   without_gtk)  # FLTK's own chooser serves where GTK 2 cannot be loaded
