@@ -12,7 +12,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa
   xdotool x11-utils x11-apps imagemagick openbox libxtst-dev clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine wine64
   desktop-file-utils appstream dpkg-dev groff-base unzip libxdamage-dev lintian
-  mutter xfwm4 dbus dbus-x11)  # the window managers of the real-window tests
+  mutter xfwm4 dbus dbus-x11  # the window managers of the real-window tests
+  acl)  # setfacl, for a file whose access list refuses the saver
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;

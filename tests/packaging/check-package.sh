@@ -18,7 +18,7 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 
 # The targets of the "program" build preset.
 { cmake -S "$source_dir" --preset program -B "$build" &&
-  cmake --build "$build" -j 8 --target Vozididudira installed_program; } >"$work/build.log" 2>&1 ||
+  cmake --build "$build" -j "${VOZ_JOBS:-$(nproc)}" --target Vozididudira installed_program; } >"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; fail "the program preset did not build"; }
 (cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

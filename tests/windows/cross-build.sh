@@ -14,7 +14,7 @@ cmake -S "$source_dir" --preset windows -B "$build_dir" >"$build_dir/configure.l
   tail -n 30 "$build_dir/configure.log"
   exit 1
 }
-cmake --build "$build_dir" --target Vozididudira >"$build_dir/build.log" || {
+cmake --build "$build_dir" -j "${VOZ_JOBS:-$(nproc)}" --target Vozididudira >"$build_dir/build.log" || {
   tail -n 30 "$build_dir/build.log"
   exit 1
 }
