@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -179,7 +180,11 @@ void BindGtk(const char* name, T& call) {
 struct ShownChooser {
   std::string Title, Filter, File;
   std::vector<std::string> Filters;
+  // Of the names below, those that each filter lets through, by its name.
+  std::map<std::string, std::vector<std::string>> LetThrough;
 };
+const std::vector<std::string> NamesToFilter = {"a.zto", "A.ZTO", "a.Zto",  "azto",
+                                                "a.zto.bak", "a.txt", "README", ".zto"};
 
 class GtkInspector {
  public:
@@ -192,6 +197,7 @@ class GtkInspector {
     BindGtk("gtk_file_chooser_list_filters", FiltersOf);
     BindGtk("gtk_file_chooser_get_filter", FilterOf);
     BindGtk("gtk_file_filter_get_name", FilterName);
+    BindGtk("gtk_file_filter_filter", Lets);
     BindGtk("gtk_file_chooser_get_filename", FileOf);
     BindGtk("gtk_dialog_response", Respond);
     if (TimeoutAdd) TimeoutAdd(200, Look, this);
@@ -215,13 +221,29 @@ class GtkInspector {
       if (!file && ++self->Waits < 25) return 1;
       self->Shown.Title = self->TitleOf(chooser) ? self->TitleOf(chooser) : "";
       self->Shown.File = file ? file : "";
-      for (List* filter = self->FiltersOf(chooser); filter; filter = filter->Next)
+      for (List* filter = self->FiltersOf(chooser); filter; filter = filter->Next) {
         self->Shown.Filters.push_back(self->FilterName(filter->Data));
+        self->Shown.LetThrough[self->Shown.Filters.back()] = self->NamesLetThrough(filter->Data);
+      }
       if (self->FilterOf(chooser)) self->Shown.Filter = self->FilterName(self->FilterOf(chooser));
       self->Respond(chooser, -6);  // Cancel
       return 0;
     }
     return 1;
+  }
+  // GTK's GtkFileFilterInfo: the filters match patterns to the display name.
+  struct FilterInfo {
+    int Contains = 1 << 2;  // GTK_FILE_FILTER_DISPLAY_NAME
+    const char *Filename = nullptr, *Uri = nullptr, *DisplayName = nullptr, *MimeType = nullptr;
+  };
+  std::vector<std::string> NamesLetThrough(void* filter) const {
+    std::vector<std::string> names;
+    for (const std::string& name : NamesToFilter) {
+      FilterInfo info;
+      info.DisplayName = name.c_str();
+      if (Lets && Lets(filter, &info)) names.push_back(name);
+    }
+    return names;
   }
   unsigned (*TimeoutAdd)(unsigned, int (*)(void*), void*) = nullptr;
   List* (*Toplevels)() = nullptr;
@@ -231,6 +253,7 @@ class GtkInspector {
   List* (*FiltersOf)(void*) = nullptr;
   void* (*FilterOf)(void*) = nullptr;
   const char* (*FilterName)(void*) = nullptr;
+  int (*Lets)(void*, const FilterInfo*) = nullptr;
   char* (*FileOf)(void*) = nullptr;
   void (*Respond)(void*, int) = nullptr;
   int Waits = 0;
@@ -255,6 +278,18 @@ TEST_F(FileDialogTest, OpensWithTheGivenNameUnderThePlatformTitleAndTheFilterNam
     EXPECT_EQ(inspector.Shown.Filter, saving ? "All files" : "Zanto files");
     EXPECT_EQ(inspector.Shown.File, chosen);
   }
+}
+
+// The filters match as the platform's do: a pattern's ending in any case
+// and only at the end of the name, and "*.*" every name, with a dot or not.
+TEST_F(FileDialogTest, TheFiltersMatchNamesAsThePlatformsDo) {
+  Request.nFilterIndex = ZantoEntry;
+  GtkInspector inspector;
+  ASSERT_TRUE(inspector.Ready());
+  EXPECT_FALSE(GetOpenFileNameA(&Request));
+  const std::vector<std::string> zanto = {"a.zto", "A.ZTO", "a.Zto", ".zto"};
+  EXPECT_EQ(inspector.Shown.LetThrough["Zanto files"], zanto);
+  EXPECT_EQ(inspector.Shown.LetThrough["All files"], NamesToFilter);
 }
 
 // Return alone takes the name the open dialog was given.
