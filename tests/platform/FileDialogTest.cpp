@@ -167,6 +167,21 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsAnError) {
   EXPECT_EQ(CommDlgExtendedError(), 0x3003u);  // FNERR_BUFFERTOOSMALL
 }
 
+// The chosen path and its closing NUL fill the buffer exactly: taken; one
+// byte less: the buffer is too small.
+TEST_F(FileDialogTest, APathFillingTheBufferWithItsNulIsTaken) {
+  const std::string path = Folder + "/long-name.zto";
+  for (const DWORD room : {static_cast<DWORD>(path.size() + 1), static_cast<DWORD>(path.size())}) {
+    SCOPED_TRACE(room);
+    File.assign(File.size(), '\0');
+    Request.nMaxFile = room;
+    const bool fits = room > path.size();
+    EXPECT_EQ(Run(true, TypePath(path)), fits ? TRUE : FALSE);
+    EXPECT_EQ(CommDlgExtendedError(), fits ? 0u : 0x3003u);  // FNERR_BUFFERTOOSMALL
+    EXPECT_EQ(std::string(File.data()), fits ? path : "");
+  }
+}
+
 // A call of the GTK that the file dialogs load, for a test to make inside
 // the dialog's own loop; null where GTK or the call is missing.
 template <class T>
@@ -319,6 +334,27 @@ TEST_F(FileDialogTest, APathLongerThanTheChoosersTakeIsNeverGivenToThem) {
   EXPECT_FALSE(Run(false, typed));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_INVALIDFILENAME));
   EXPECT_EQ(std::string(File.data()), "");
+}
+
+// A name of a file at the longest path the choosers take (2,047 bytes) is
+// given to them; one a byte longer is not.
+TEST_F(FileDialogTest, TheLongestPathTheChoosersTakeIsGivenToThem) {
+  constexpr size_t Longest = 2047;
+  std::string deep = Folder;
+  while (deep.size() + 250 < Longest) deep += "/" + std::string(200, 'd');
+  ASSERT_EQ(std::system(("mkdir -p " + deep).c_str()), 0);
+  for (const size_t length : {Longest, Longest + 1}) {
+    SCOPED_TRACE(length);
+    const std::string name = deep + "/" + std::string(length - deep.size() - 5, 'n') + ".zto";
+    ASSERT_EQ(name.size(), length);
+    std::ofstream(name) << "at the longest path";
+    File.assign(File.size(), '\0');
+    name.copy(File.data(), name.size());
+    GtkInspector inspector;
+    ASSERT_TRUE(inspector.Ready());
+    EXPECT_FALSE(GetOpenFileNameA(&Request));
+    EXPECT_EQ(inspector.Shown.File == name, length == Longest) << inspector.Shown.File;
+  }
 }
 
 // Two requests of GTK's own connection about a window that has just gone,
