@@ -12,7 +12,7 @@
 // window that the window manager activates and one that loses the X input
 // focus (WM_NCACTIVATE TRUE and FALSE, sent), and a press on a disabled one
 // (WM_MOUSEACTIVATE, sent); LayerDropInputMadeUntilNow, after which the
-// mouse and key events made before it are dropped. Does not provide:
+// mouse and key events made until it are dropped. Does not provide:
 // other keys (the numpad, function keys, modifiers alone), middle-button
 // messages, double clicks, mouse routing for a capture (X11's implicit grab
 // already sends the movement and the release of a held button to the window
@@ -30,7 +30,8 @@
 namespace {
 std::bitset<256> KeyIsDown;
 
-// Mouse and key events made before this server time are dropped.
+// Mouse and key events made until this server time, its millisecond
+// included, are dropped.
 Time InputMadeBefore = 0;
 bool HaveInputMadeBefore = false;
 
@@ -47,12 +48,14 @@ bool InputTime(const XEvent& x, Time& time) {
 }
 
 // Whether a mouse or key event was made before the end of the last modal
-// loop (server times wrap around after 49 days; the difference does not).
+// loop: the server time read once the dialog has gone, whose millisecond
+// also holds events made while it was still up (server times wrap around
+// after 49 days; the difference does not).
 bool MadeDuringADialog(const XEvent& x) {
   Time time = 0;
   if (!HaveInputMadeBefore || !InputTime(x, time)) return false;
   return static_cast<int32_t>(static_cast<uint32_t>(time) -
-                              static_cast<uint32_t>(InputMadeBefore)) < 0;
+                              static_cast<uint32_t>(InputMadeBefore)) <= 0;
 }
 
 WPARAM MouseKeyState() {
