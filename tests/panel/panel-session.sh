@@ -164,7 +164,10 @@ choose_path() {
     completion_list_shown && { xdotool key Return; settle; }
     sleep 0.1
   done
-  fail "the dialog stayed open after typing $1"
+  local title focus
+  title=$(xdotool getwindowname "$dialog" 2>/dev/null)
+  focus=$(xdotool getwindowfocus 2>/dev/null)
+  fail "the dialog $dialog ('$title') stayed open after typing $1; the keyboard was on $focus"
 }
 
 save_as() { press save; wait_for_new_window "Save"; choose_path "$1"; }
