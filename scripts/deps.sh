@@ -18,7 +18,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa
   # desktops otherwise bring.
   mutter kwin-x11 marco mate-settings-daemon-common muffin cinnamon-settings-daemon xfwm4
   metacity icewm fluxbox dbus dbus-x11
-  python3-fusepy fuse3)  # a file system that refuses chmod, for the save tests
+  python3-fusepy fuse3  # a file system that refuses chmod, for the save tests
+  acl)  # setfacl, for a file whose access list refuses the saver
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -4,14 +4,17 @@
 # build/, "sanitize" in build-asan/), runs every test of both (the Windows
 # build under Wine among the plain ones), the robustness tests and beside
 # them the benchmarks, prints the figures as one table and ends with a
-# summary and the closing line "N passed, M failed".
+# summary and the closing line "N passed, M failed" (", K skipped" added
+# when some tests skipped their checks; the summary names them).
 # Exits 0 only if every test passed. The full output of each phase stays in
 # a log file in its build folder; a failure's output is printed here.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-jobs=${VOZ_JOBS:-$(nproc)}
+export VOZ_JOBS=${VOZ_JOBS:-$(nproc)}  # the nested builds of some tests take it too
+jobs=$VOZ_JOBS
 summary=()  # a line per phase
 retried=()  # tests that failed once and passed on their second run
+skipped=()  # tests that ran but skipped their checks
 failures=0
 passed=0    # tests passed over all phases, for the closing line
 
@@ -34,6 +37,10 @@ build_preset() {  # preset folder
 
 # The tests that failed in the last ctest run of a build folder.
 failed_tests() { sed 's/^[0-9]*://' "$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null; }
+
+# From a ctest log: the tests that skipped their checks (a GoogleTest
+# GTEST_SKIP, or a test's SKIP_RETURN_CODE or SKIP_REGULAR_EXPRESSION).
+skipped_tests() { sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$1"; }
 
 # From a ctest log: each failed test's result line and output.
 failure_output() {
@@ -68,10 +75,15 @@ run_tests() {  # preset folder [retry]
   else
     still=("${first[@]}")
   fi
-  [[ -n "$total" ]] && passed=$((passed + total - ${#still[@]}))
+  local skips=()
+  mapfile -t skips < <(skipped_tests "$2/ctest-$1.log"; [[ "$log" == *.retry ]] && skipped_tests "$log")
+  for test in "${skips[@]}"; do skipped+=("$test [$preset]"); done
+  [[ -n "$total" ]] && passed=$((passed + total - ${#still[@]} - ${#skips[@]}))
+  local skip_note=""
+  [[ ${#skips[@]} -gt 0 ]] && skip_note=", ${#skips[@]} skipped"
   if [[ $status -eq 0 ]]; then
-    echo "$preset: ${total:-?} tests, all passed (log: $2/ctest-$1.log)"
-    summary+=("$(printf '%-11s %4s tests, all passed %s' "$preset:" "${total:-?}" "$(took)")")
+    echo "$preset: ${total:-?} tests, all passed$skip_note (log: $2/ctest-$1.log)"
+    summary+=("$(printf '%-11s %4s tests, all passed%s %s' "$preset:" "${total:-?}" "$skip_note" "$(took)")")
     return 0
   fi
   failures=$((failures + ${#still[@]}))
@@ -83,16 +95,18 @@ run_tests() {  # preset folder [retry]
   fi
   failure_output "$log"
   echo "$preset: ${#still[@]} of ${total:-?} tests FAILED: ${still[*]}"
-  summary+=("$(printf '%-11s %4s tests, %d FAILED %s' "$preset:" "${total:-?}" "${#still[@]}" "$(took)")")
+  summary+=("$(printf '%-11s %4s tests, %d FAILED%s %s' "$preset:" "${total:-?}" "${#still[@]}" "$skip_note" "$(took)")")
   return 1
 }
 
 heading "Packages"
 scripts/deps.sh test && echo "all installed" || exit 1
+summary+=("$(printf '%-11s all installed %s' "packages:" "$(took)")")
 
 heading "Build"
 build_preset tests build || exit 1
 build_preset sanitize build-asan || exit 1
+summary+=("$(printf '%-11s both presets built %s' "build:" "$(took)")")
 rm -f build/figures.txt build-asan/figures.txt
 
 heading "Tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
@@ -133,12 +147,18 @@ if [[ ${#retried[@]} -gt 0 ]]; then
   echo "passed on retry (${#retried[@]}):"
   printf '  %s\n' "${retried[@]}"
 fi
+skip_note=""
+if [[ ${#skipped[@]} -gt 0 ]]; then
+  echo "skipped, their checks not made (${#skipped[@]}):"
+  printf '  %s\n' "${skipped[@]}"
+  skip_note=", ${#skipped[@]} skipped"
+fi
 # The closing line, in the form CI tools read.
 if [[ $failures -eq 0 ]]; then
-  echo "Result: every test passed"
-  echo "$passed passed, 0 failed"
+  echo "Result: every test passed$skip_note"
+  echo "$passed passed, 0 failed$skip_note"
 else
   echo "Result: FAILED ($failures)"
-  echo "$passed passed, $failures failed"
+  echo "$passed passed, $failures failed$skip_note"
   exit 1
 fi

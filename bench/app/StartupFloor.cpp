@@ -1,7 +1,11 @@
 // The floor of the start-up figures: a minimal FLTK GL program with what
 // the program shows at start, an 800 x 600 double-buffered window drawing
 // the puzzle with the program's own GL calls (InitGL, ResizeGL, DrawScene)
-// and a 168 x 104 panel of three buttons with the program's captions.
+// and a 168 x 104 panel of three buttons with the program's captions, in
+// the program's order: the mesh and the stickers first, then the panel is
+// shown and then the GL window, so that the GL window's first frame is
+// drawn (its context made, the scene drawn and presented) before the
+// panel's buttons load their font, as in the program.
 // Escape on the GL window ends it.
 //   startup_floor
 #include <FL/Fl.H>
@@ -35,9 +39,6 @@ void EndAll(Fl_Widget*, void*) {
 int main() {
   BuildMesh();
   ResetStickers();
-  FloorWindow window;
-  window.callback(EndAll);
-  window.show();
   Fl_Window panel(820, 0, 168, 104, "Floor panel");
   Fl_Button load(8, 8, 151, 25, "&Load Position");
   Fl_Button save(8, 40, 151, 25, "&Save Position");
@@ -45,5 +46,8 @@ int main() {
   panel.end();
   panel.callback(EndAll);
   panel.show();
+  FloorWindow window;
+  window.callback(EndAll);
+  window.show();  // FLTK draws the window shown last first
   return Fl::run();
 }

@@ -13,10 +13,11 @@
 // focus (WM_NCACTIVATE TRUE and FALSE, sent), and a press on a disabled one
 // (WM_MOUSEACTIVATE, sent); the modal loops' side of input:
 // LayerModalLoopBegins, LayerModalLoopEnded, after which the mouse and key
-// events made before it are dropped, and LayerTakeDialogForward, which a
-// press on a disabled window or its activation during the loop asks for.
+// events made until it, its last millisecond included, are dropped, and
+// LayerTakeDialogForward, which a press on a disabled window or its
+// activation during the loop asks for.
 // It keeps the keys held down (for auto-repeat), the last pointer position
-// it posted, the time before which input is dropped, and whether a modal
+// it posted, the time until which input is dropped, and whether a modal
 // loop runs and its dialog is asked forward. Does not provide:
 // other keys (the numpad, function keys, modifiers alone), middle-button
 // messages, double clicks, mouse routing for a capture (X11's implicit grab
@@ -35,7 +36,8 @@
 namespace {
 std::bitset<256> KeyIsDown;
 
-// Mouse and key events made before this server time are dropped.
+// Mouse and key events made until this server time, its millisecond
+// included, are dropped.
 Time InputMadeBefore = 0;
 bool HaveInputMadeBefore = false;
 
@@ -64,12 +66,14 @@ bool InputTime(const XEvent& x, Time& time) {
 }
 
 // Whether a mouse or key event was made before the end of the last modal
-// loop (server times wrap around after 49 days; the difference does not).
+// loop: the server time read once the dialog has gone, whose millisecond
+// also holds events made while it was still up (server times wrap around
+// after 49 days; the difference does not).
 bool MadeDuringADialog(const XEvent& x) {
   Time time = 0;
   if (!HaveInputMadeBefore || !InputTime(x, time)) return false;
   return static_cast<int32_t>(static_cast<uint32_t>(time) -
-                              static_cast<uint32_t>(InputMadeBefore)) < 0;
+                              static_cast<uint32_t>(InputMadeBefore)) <= 0;
 }
 
 WPARAM MouseKeyState() {

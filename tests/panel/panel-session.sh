@@ -126,6 +126,20 @@ wait_for_dialog_gone() {
   fail "the dialog stayed open after $1"
 }
 
+# Return in the reopened Open dialog takes the file it was given once the
+# chooser has read its folder and selected it, which a loaded machine can
+# delay past the moment the program looks idle; a Return that came before
+# does nothing, so Return goes again, to the dialog alone, while it stays.
+return_in_open_dialog() {
+  xdotool key Return
+  for tick in $(seq 300); do
+    visible_windows | grep -qx "$dialog" || { settle; return 0; }
+    [[ $((tick % 10)) -eq 0 ]] && xdotool key --window "$dialog" Return
+    sleep 0.1
+  done
+  fail "the dialog stayed open after Return in the reopened Open dialog"
+}
+
 # Opens the Open and the Save As dialog in turn, each under its title, and
 # cancels each with Escape.
 cancel_both_dialogs() {
@@ -171,7 +185,10 @@ choose_path() {
     completion_list_shown && { xdotool key Return; settle; }
     sleep 0.1
   done
-  fail "the dialog stayed open after typing $1"
+  local title focus
+  title=$(xdotool getwindowname "$dialog" 2>/dev/null)
+  focus=$(xdotool getwindowfocus 2>/dev/null)
+  fail "the dialog $dialog ('$title') stayed open after typing $1; the keyboard was on $focus"
 }
 
 save_as() { press save; wait_for_new_window "Save"; choose_path "$1"; }
@@ -395,8 +412,7 @@ case "$case_name" in
     [[ $(xdotool getwindowname "$dialog") == Open ]] ||
       fail "the open dialog is titled '$(xdotool getwindowname "$dialog")'"
     import -window "$dialog" "$out/open-dialog.png"
-    xdotool key Return
-    wait_for_dialog_gone "Return in the reopened Open dialog"
+    return_in_open_dialog
     settle
     shoot loaded-again
     [[ $(pixels_changed loaded loaded-again) -eq 0 ]] || fail "Return in the reopened Open dialog did not load b.zto"

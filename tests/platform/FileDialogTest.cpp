@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +182,21 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsAnError) {
   EXPECT_EQ(CommDlgExtendedError(), 0x3003u);  // FNERR_BUFFERTOOSMALL
 }
 
+// The chosen path and its closing NUL fill the buffer exactly: taken; one
+// byte less: the buffer is too small.
+TEST_F(FileDialogTest, APathFillingTheBufferWithItsNulIsTaken) {
+  const std::string path = Folder + "/long-name.zto";
+  for (const DWORD room : {static_cast<DWORD>(path.size() + 1), static_cast<DWORD>(path.size())}) {
+    SCOPED_TRACE(room);
+    File.assign(File.size(), '\0');
+    Request.nMaxFile = room;
+    const bool fits = room > path.size();
+    EXPECT_EQ(Run(true, TypePath(path)), fits ? TRUE : FALSE);
+    EXPECT_EQ(CommDlgExtendedError(), fits ? 0u : 0x3003u);  // FNERR_BUFFERTOOSMALL
+    EXPECT_EQ(std::string(File.data()), fits ? path : "");
+  }
+}
+
 // A call of the GTK that the file dialogs load, for a test to make inside
 // the dialog's own loop; null where GTK or the call is missing.
 template <class T>
@@ -194,7 +210,11 @@ void BindGtk(const char* name, T& call) {
 struct ShownChooser {
   std::string Title, Filter, File;
   std::vector<std::string> Filters;
+  // Of the names below, those that each filter lets through, by its name.
+  std::map<std::string, std::vector<std::string>> LetThrough;
 };
+const std::vector<std::string> NamesToFilter = {"a.zto", "A.ZTO", "a.Zto",  "azto",
+                                                "a.zto.bak", "a.txt", "README", ".zto"};
 
 class GtkInspector {
  public:
@@ -207,6 +227,7 @@ class GtkInspector {
     BindGtk("gtk_file_chooser_list_filters", FiltersOf);
     BindGtk("gtk_file_chooser_get_filter", FilterOf);
     BindGtk("gtk_file_filter_get_name", FilterName);
+    BindGtk("gtk_file_filter_filter", Lets);
     BindGtk("gtk_file_chooser_get_filename", FileOf);
     BindGtk("gtk_dialog_response", Respond);
     if (TimeoutAdd) TimeoutAdd(200, Look, this);
@@ -230,13 +251,29 @@ class GtkInspector {
       if (!file && ++self->Waits < 25) return 1;
       self->Shown.Title = self->TitleOf(chooser) ? self->TitleOf(chooser) : "";
       self->Shown.File = file ? file : "";
-      for (List* filter = self->FiltersOf(chooser); filter; filter = filter->Next)
+      for (List* filter = self->FiltersOf(chooser); filter; filter = filter->Next) {
         self->Shown.Filters.push_back(self->FilterName(filter->Data));
+        self->Shown.LetThrough[self->Shown.Filters.back()] = self->NamesLetThrough(filter->Data);
+      }
       if (self->FilterOf(chooser)) self->Shown.Filter = self->FilterName(self->FilterOf(chooser));
       self->Respond(chooser, -6);  // Cancel
       return 0;
     }
     return 1;
+  }
+  // GTK's GtkFileFilterInfo: the filters match patterns to the display name.
+  struct FilterInfo {
+    int Contains = 1 << 2;  // GTK_FILE_FILTER_DISPLAY_NAME
+    const char *Filename = nullptr, *Uri = nullptr, *DisplayName = nullptr, *MimeType = nullptr;
+  };
+  std::vector<std::string> NamesLetThrough(void* filter) const {
+    std::vector<std::string> names;
+    for (const std::string& name : NamesToFilter) {
+      FilterInfo info;
+      info.DisplayName = name.c_str();
+      if (Lets && Lets(filter, &info)) names.push_back(name);
+    }
+    return names;
   }
   unsigned (*TimeoutAdd)(unsigned, int (*)(void*), void*) = nullptr;
   List* (*Toplevels)() = nullptr;
@@ -246,6 +283,7 @@ class GtkInspector {
   List* (*FiltersOf)(void*) = nullptr;
   void* (*FilterOf)(void*) = nullptr;
   const char* (*FilterName)(void*) = nullptr;
+  int (*Lets)(void*, const FilterInfo*) = nullptr;
   char* (*FileOf)(void*) = nullptr;
   void (*Respond)(void*, int) = nullptr;
   int Waits = 0;
@@ -270,6 +308,18 @@ TEST_F(FileDialogTest, OpensWithTheGivenNameUnderThePlatformTitleAndTheFilterNam
     EXPECT_EQ(inspector.Shown.Filter, saving ? "All files" : "Zanto files");
     EXPECT_EQ(inspector.Shown.File, chosen);
   }
+}
+
+// The filters match as the platform's do: a pattern's ending in any case
+// and only at the end of the name, and "*.*" every name, with a dot or not.
+TEST_F(FileDialogTest, TheFiltersMatchNamesAsThePlatformsDo) {
+  Request.nFilterIndex = ZantoEntry;
+  GtkInspector inspector;
+  ASSERT_TRUE(inspector.Ready());
+  EXPECT_FALSE(GetOpenFileNameA(&Request));
+  const std::vector<std::string> zanto = {"a.zto", "A.ZTO", "a.Zto", ".zto"};
+  EXPECT_EQ(inspector.Shown.LetThrough["Zanto files"], zanto);
+  EXPECT_EQ(inspector.Shown.LetThrough["All files"], NamesToFilter);
 }
 
 // Return alone takes the name the open dialog was given.
@@ -299,6 +349,27 @@ TEST_F(FileDialogTest, APathLongerThanTheChoosersTakeIsNeverGivenToThem) {
   EXPECT_FALSE(Run(false, typed));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_INVALIDFILENAME));
   EXPECT_EQ(std::string(File.data()), "");
+}
+
+// A name of a file at the longest path the choosers take (2,047 bytes) is
+// given to them; one a byte longer is not.
+TEST_F(FileDialogTest, TheLongestPathTheChoosersTakeIsGivenToThem) {
+  constexpr size_t Longest = 2047;
+  std::string deep = Folder;
+  while (deep.size() + 250 < Longest) deep += "/" + std::string(200, 'd');
+  ASSERT_EQ(std::system(("mkdir -p " + deep).c_str()), 0);
+  for (const size_t length : {Longest, Longest + 1}) {
+    SCOPED_TRACE(length);
+    const std::string name = deep + "/" + std::string(length - deep.size() - 5, 'n') + ".zto";
+    ASSERT_EQ(name.size(), length);
+    std::ofstream(name) << "at the longest path";
+    File.assign(File.size(), '\0');
+    name.copy(File.data(), name.size());
+    GtkInspector inspector;
+    ASSERT_TRUE(inspector.Ready());
+    EXPECT_FALSE(GetOpenFileNameA(&Request));
+    EXPECT_EQ(inspector.Shown.File == name, length == Longest) << inspector.Shown.File;
+  }
 }
 
 // Two requests of GTK's own connection about a window that has just gone,

@@ -8,6 +8,10 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -124,6 +128,13 @@ class KeptWindowsTest : public LayerTest {
       return OnScreen(NativeOf(Panel)) && PanelClearOfMainFrame(client, frame, panel);
     });
   }
+  // The seconds a condition took to hold, pumping meanwhile; infinity when
+  // it did not within PumpUntil's wait.
+  double SecondsUntil(const std::function<bool()>& condition) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!PumpUntil(condition)) return std::numeric_limits<double>::infinity();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
   // Whether the panel's frame is clear of the main window's frame (its
   // caption and edges; it may cover the client area).
   bool PanelClearOfMainFrame(Box& client, Box& frame, Box& panel) {
@@ -208,6 +219,11 @@ TEST_F(KeptWindowsTest, ThePanelHasNoCaptionButtons) {
   EXPECT_FALSE(offersButtons && titleBar) << wm << ": a title bar with buttons";
 }
 
+// The panel is back, or follows the main window, at once, not seconds
+// later: within a second, plus twice what the window manager took for the
+// step it follows (which a loaded machine makes longer for both).
+double FollowBound(double windowManagerTook) { return 1 + 2 * windowManagerTook; }
+
 TEST_F(KeptWindowsTest, APanelMinimisedOnItsOwnIsShownAgainAtOnce) {
   ShowBoth();
   Window panel = NativeOf(Panel), main = NativeOf(Main);
@@ -215,13 +231,19 @@ TEST_F(KeptWindowsTest, APanelMinimisedOnItsOwnIsShownAgainAtOnce) {
   // openbox, and mutter at times, minimise a transient window's owner with
   // it: the program goes as a whole, and comes back as a whole from the
   // task bar; the panel is not lost on its own.
-  PumpUntil([&] { return ManagedState(panel) == IconicState; });
+  const double panelWent = SecondsUntil([&] { return ManagedState(panel) == IconicState; });
+  const auto minimised = std::chrono::steady_clock::now();
   bool wholeProgram = PumpUntil([&] {
     return ManagedState(main) == IconicState || OnScreen(panel);
   }) && ManagedState(main) == IconicState;
   if (wholeProgram) Restore(main);
   EXPECT_TRUE(PumpUntil([&] { return OnScreen(panel) && OnScreen(main); }))
       << "main " << ManagedState(main) << ", panel " << ManagedState(panel);
+  const double back = std::chrono::duration<double>(std::chrono::steady_clock::now() - minimised).count();
+  const double windowManagerTook = std::isfinite(panelWent) ? panelWent : 0;
+  EXPECT_LT(back, FollowBound(windowManagerTook))
+      << "the panel was back " << back << " s after it was minimised, which took "
+      << windowManagerTook << " s";
 }
 
 TEST_F(KeptWindowsTest, ThePanelGoesAndComesBackWithTheMainWindow) {
@@ -229,12 +251,19 @@ TEST_F(KeptWindowsTest, ThePanelGoesAndComesBackWithTheMainWindow) {
   if (!HasWindowManager) GTEST_SKIP() << "nobody minimises without a window manager";
   Window panel = NativeOf(Panel), main = NativeOf(Main);
   Minimise(main);
-  ASSERT_TRUE(PumpUntil([&] { return ManagedState(main) == IconicState; }));
-  EXPECT_TRUE(PumpUntil([&] { return !OnScreen(panel); })) << "the panel stayed";
+  const double mainWent = SecondsUntil([&] { return ManagedState(main) == IconicState; });
+  ASSERT_TRUE(std::isfinite(mainWent)) << "the main window was not minimised";
+  const double panelWent = SecondsUntil([&] { return !OnScreen(panel); });
+  EXPECT_LT(panelWent, FollowBound(mainWent))
+      << "the panel went " << panelWent << " s after the main window, which took " << mainWent;
   Restore(main);
-  ASSERT_TRUE(PumpUntil([&] { return OnScreen(main); }))
+  const double mainCame = SecondsUntil([&] { return OnScreen(main); });
+  ASSERT_TRUE(std::isfinite(mainCame))
       << "main " << ManagedState(main) << ", panel " << ManagedState(panel);
-  EXPECT_TRUE(PumpUntil([&] { return OnScreen(panel); })) << "the panel stayed away";
+  const double panelCame = SecondsUntil([&] { return OnScreen(panel); });
+  EXPECT_LT(panelCame, FollowBound(mainCame))
+      << "the panel came back " << panelCame << " s after the main window, which took "
+      << mainCame;
 }
 
 TEST_F(KeptWindowsTest, APanelWhoseAlwaysOnTopIsTakenAwayGetsItBack) {

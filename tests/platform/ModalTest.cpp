@@ -179,7 +179,52 @@ std::string Describe(const std::vector<Recorded>& messages) {
   return text;
 }
 
+// The layer's input events that it has been sent and not read yet: taken
+// out of its queue by Take, put back in their order by PutBack.
+class UnreadInput {
+ public:
+  void Take() {
+    XSync(xinput::Connection(), False);  // the server has sent the layer all of it
+    XSync(fl_display, False);            // and the layer's queue holds it, unread
+    XEvent event;
+    while (XCheckIfEvent(fl_display, &event, IsInput, nullptr)) Events.push_back(event);
+  }
+  void PutBack() {
+    for (auto event = Events.rbegin(); event != Events.rend(); ++event)
+      XPutBackEvent(fl_display, &*event);
+    Events.clear();
+  }
+  size_t Count() const { return Events.size(); }
+
+ private:
+  static Bool IsInput(Display*, XEvent* event, XPointer) {
+    switch (event->type) {
+      case ButtonPress: case ButtonRelease: case KeyPress: case KeyRelease: case MotionNotify:
+        return True;
+      default:
+        return False;
+    }
+  }
+  std::vector<XEvent> Events;
+};
+
+// Clicks on the panel's button and the rendering window, and keys on both.
+void InputOnBothWindows(Window panel, Window rendering) {
+  xinput::ClickIn(panel, 83, 20, 1);  // on the button
+  xinput::ClickIn(rendering, 160, 120, 1);
+  xinput::ClickIn(rendering, 160, 120, 3);
+  XSetInputFocus(xinput::Connection(), panel, RevertToParent, CurrentTime);
+  xinput::Tap(XK_r);
+  xinput::Tap(XK_r, {XK_Alt_L});
+  XSetInputFocus(xinput::Connection(), rendering, RevertToParent, CurrentTime);
+  xinput::Tap(XK_a);  // (Space or Return would answer a message box)
+}
+
+// Input made during the dialog is not taken: neither what the layer reads
+// while the dialog is up, nor what it has not read yet when the dialog
+// closes (held out of its queue until then, as a busy program leaves it).
 TEST_P(ModalTest, OtherWindowsTakeNoInputThenOrLater) {
+  UnreadInput unread;
   const bool played = RunDialogPlaying({
       // Out of the way of both windows, as a user would drag it.
       [&] {
@@ -189,19 +234,19 @@ TEST_P(ModalTest, OtherWindowsTakeNoInputThenOrLater) {
       },
       EventsHandled(),
       [&] {
-        xinput::ClickIn(NativeOf(Panel), 83, 20, 1);  // on the button
-        xinput::ClickIn(NativeOf(Rendering), 160, 120, 1);
-        xinput::ClickIn(NativeOf(Rendering), 160, 120, 3);
-        XSetInputFocus(xinput::Connection(), NativeOf(Panel), RevertToParent, CurrentTime);
-        xinput::Tap(XK_r);
-        xinput::Tap(XK_r, {XK_Alt_L});
-        XSetInputFocus(xinput::Connection(), NativeOf(Rendering), RevertToParent, CurrentTime);
-        xinput::Tap(XK_a);  // (Space or Return would answer a message box)
+        InputOnBothWindows(NativeOf(Panel), NativeOf(Rendering));
         return true;
       },
       EventsHandled(),
+      [&] {
+        InputOnBothWindows(NativeOf(Panel), NativeOf(Rendering));
+        unread.Take();
+        return true;
+      },
   });
   EXPECT_TRUE(played) << "the dialog did not come up, or its steps stalled";
+  EXPECT_GT(unread.Count(), 0u) << "no input was left unread at the dialog's close";
+  unread.PutBack();
   const std::vector<Recorded> after = MessagesAfterTheDialog();
   EXPECT_TRUE(after.empty()) << "messages after the dialog:" << Describe(after);
   EXPECT_FALSE(Saw(WM_COMMAND)) << "the button was pressed";

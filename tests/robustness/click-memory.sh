@@ -3,8 +3,9 @@
 # the current display. Every press draws the scene once in selection mode;
 # nine in ten land on the background, which picks nothing, and one in ten on
 # the middle of the puzzle, which turns a face. Records, as a figure, how far
-# the resident set grew from the first clicks to the last; passes whenever
-# the program took every click and was still running after them.
+# the resident set grew from the first clicks to the last, and fails when it
+# grew past the bound (a leak), or the program did not take every click or
+# ended during them.
 #   click-memory.sh FIGURE CLICKS FIGURES_FILE COMMAND...
 # FIGURE begins the figure's name ("memory", or "memory under Wine" for a
 # COMMAND that starts the program through Wine).
@@ -58,8 +59,11 @@ click_round "$clicks"
 end=$(resident_kb)
 kill -0 "$owner" 2>/dev/null || fail "the program ended during the clicks"
 
+bound_mb=10
 growth=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
-line="$figure: growth over $clicks clicks (MB)	$growth	<= 10"
+line="$figure: growth over $clicks clicks (MB)	$growth	<= $bound_mb"
 echo "figure: $line"
 echo "$line" >>"$figures"
 echo "resident set: $start kB after 20 clicks, $end kB after $clicks more"
+awk -v growth="$growth" -v bound="$bound_mb" 'BEGIN { exit !(growth <= bound) }' ||
+  fail "the resident set grew by $growth MB over $clicks clicks, more than $bound_mb MB"

@@ -2,7 +2,8 @@
 # The Windows program's dialogs under Wine, on the X server of DISPLAY with
 # the window manager the test started (or none): while a file dialog is
 # open, a drag, a click and Space on the rendering window and a click on
-# Scramble change nothing, then or after the dialog; after the dialog and
+# Scramble change nothing, then or after the dialog, nor do clicks made just
+# before it closes, still unread then; after the dialog and
 # after the error box, the panel that was active before is active again
 # (checked where a window manager keeps _NET_ACTIVE_WINDOW). The program is
 # the one cross-build.sh built; screenshots and the Wine log go to the
@@ -42,18 +43,45 @@ window=$render
 shoot() { import -window "$window" "$out/$1.png"; }
 pixels_changed() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | cut -d' ' -f1; }
 # Shoots the picture until it differs from (or, with same, equals) another,
-# for at most 5 s.
+# for at most 5 s. A face's turn differs in some thousands of pixels.
 shoot_until() {
   for _ in $(seq 50); do
     shoot "$1"
     if [[ "$3" == same ]]; then
       [[ $(pixels_changed "$1" "$2") -eq 0 ]] && return 0
     else
-      [[ $(pixels_changed "$1" "$2") -gt 10000 ]] && return 0
+      [[ $(pixels_changed "$1" "$2") -gt 1000 ]] && return 0
     fi
     sleep 0.1
   done
   return 1
+}
+# Shoots the picture until two shots in a row are alike (the turn animated
+# over some frames has ended), for at most 5 s.
+shoot_settled() {
+  shoot "$1"
+  for _ in $(seq 50); do
+    shoot "$1-again"
+    [[ $(pixels_changed "$1" "$1-again") -eq 0 ]] && return 0
+    mv "$out/$1-again.png" "$out/$1.png"
+    sleep 0.1
+  done
+  return 1
+}
+# After a dialog: a left click on the centre turns a face, a right click
+# turns it back, and the picture is the scrambled one again only if no
+# input left from the dialog was taken before them. The windows take input
+# a moment after the dialog has gone, and drop clicks until then, so the
+# left click is repeated until it turns the face.
+turned_and_back() {
+  local x=$((WIDTH / 2)) y=$((HEIGHT / 2))
+  for _ in $(seq 10); do
+    xdotool mousemove --window "$window" $x $y click 1
+    shoot_until "$1-turned" scrambled changed && break
+  done
+  shoot_settled "$1-turned"
+  xdotool mousemove --window "$window" $x $y click 3
+  shoot_until "$1" scrambled same
 }
 # Where a window manager is running, it reports the active window; the
 # wait ends when the panel is, or after 5 s.
@@ -85,14 +113,22 @@ xdotool key Escape
 wait_until_hidden "$dialog" || fail "Escape did not close the \"Open\" dialog"
 panel_is_active ||
   fail "after the dialog the active window is $(xdotool getactivewindow), not the panel $panel"
-# Input queued during the dialog would be handled before this click, and
-# drawn in the frames that follow it.
-xdotool mousemove --window "$window" 20 $((HEIGHT - 10)) click 1
-sleep 0.5
-shoot after-dialog
-[[ $(pixels_changed scrambled after-dialog) -eq 0 ]] ||
+turned_and_back after-dialog ||
   fail "input made during the dialog changed the picture after it (after-dialog.png)"
 echo "no input reached the windows during the dialog"
+
+# Clicks on Scramble and the rendering window made just before the dialog
+# closes, with no pause, are still unread when it goes: they are not taken
+# after it either.
+press_panel_button $LoadButtonTop
+dialog=$(wait_for_new_window '^Open$') || fail "no \"Open\" dialog for the clicks made as it closes"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+xdotool mousemove --window "$panel" $((panel_left + 83)) $((panel_top + ScrambleButtonTop + 12)) \
+  click 1 mousemove --window "$window" 20 $((HEIGHT - 10)) click 1 key Escape
+wait_until_hidden "$dialog" || fail "Escape after the clicks did not close the \"Open\" dialog"
+turned_and_back after-late-clicks ||
+  fail "clicks made as the dialog closed changed the picture after it (after-late-clicks.png)"
+echo "no input made as the dialog closed reached the windows after it"
 
 # The error box of a missing file: the panel is active again after it.
 press_panel_button $LoadButtonTop

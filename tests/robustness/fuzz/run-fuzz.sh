@@ -7,7 +7,7 @@ root="$1" build="$2" seconds="$3" figures="$4"
 
 cmake -S "$root/tests/robustness/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   >/dev/null || exit 1
-cmake --build "$build" >/dev/null || exit 1
+cmake --build "$build" -j "${VOZ_JOBS:-$(nproc)}" >/dev/null || exit 1
 
 corpus="$build/corpus" artifacts="$build/findings"
 rm -rf "$corpus" "$artifacts"
