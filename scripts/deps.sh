@@ -13,7 +13,11 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libegl-mesa
   xdotool x11-utils x11-apps imagemagick openbox libxtst-dev clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine wine64
   desktop-file-utils appstream dpkg-dev groff-base unzip libxdamage-dev lintian
-  mutter xfwm4 dbus dbus-x11)  # the window managers of the real-window tests
+  # The window managers of the real-window tests, with the settings schemas
+  # that marco (MATE's) and muffin (Cinnamon's) read at start and their
+  # desktops otherwise bring.
+  mutter kwin-x11 marco mate-settings-daemon-common muffin cinnamon-settings-daemon xfwm4
+  metacity icewm fluxbox dbus dbus-x11)
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;

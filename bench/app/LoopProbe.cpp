@@ -5,6 +5,8 @@
 // on the window.
 //   - idle CPU of the shown, still program over 20 s, against the minimal
 //     program shown still (a process blocked in a wait);
+//   - CPU while the Open dialog is open and untouched, against the still
+//     program, with the X server's CPU beside each;
 //   - CPU while spinning, against the minimal program drawing the same GL
 //     calls at the program's frame rate;
 //   - frames per second while spinning, against the display's 60 Hz;
@@ -26,9 +28,11 @@
 #include <algorithm>
 #include <cmath>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -70,6 +74,30 @@ int Stop(pid_t pid) {
   return status;
 }
 
+// A process's parent, its group and its user and system time (all its
+// threads), in clock ticks, from its /proc/<pid>/stat; false for a process
+// that is gone.
+struct ProcessTimes {
+  long parent = -1, group = -1;
+  double ticks = 0;
+};
+bool ReadTimes(const std::string& pid, ProcessTimes& times) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t end = text.rfind(')');
+  if (end == std::string::npos) return false;
+  std::istringstream fields(text.substr(end + 2));
+  std::string field;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 4) times.parent = std::stol(field);
+    if (i == 5) times.group = std::stol(field);
+    if (i == 14 || i == 15) times.ticks += std::stod(field);
+  }
+  return true;
+}
+
+double Seconds(double ticks) { return ticks / static_cast<double>(sysconf(_SC_CLK_TCK)); }
+
 // User and system time of every process in the group that Start made, so
 // that the Windows program's processes under Wine count too.
 double CpuSeconds(pid_t group) {
@@ -77,23 +105,33 @@ double CpuSeconds(pid_t group) {
   DIR* proc = opendir("/proc");
   while (dirent* entry = proc ? readdir(proc) : nullptr) {
     if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    size_t end = text.rfind(')');
-    if (end == std::string::npos) continue;
-    std::istringstream fields(text.substr(end + 2));
-    std::string field;
-    long processGroup = -1;
-    double user = 0, system = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-      if (i == 5) processGroup = std::stol(field);
-      if (i == 14) user = std::stod(field);
-      if (i == 15) system = std::stod(field);
-    }
-    if (processGroup == group) ticks += user + system;
+    ProcessTimes times;
+    if (ReadTimes(entry->d_name, times) && times.group == group) ticks += times.ticks;
   }
   if (proc) closedir(proc);
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return Seconds(ticks);
+}
+
+double ProcessCpuSeconds(pid_t pid) {
+  ProcessTimes times;
+  return ReadTimes(std::to_string(pid), times) ? Seconds(times.ticks) : 0;
+}
+
+// The X server of this display: the Xvfb that with-xvfb.sh, this probe's
+// parent, started beside it; 0 when there is none.
+pid_t XServer() {
+  DIR* proc = opendir("/proc");
+  pid_t server = 0;
+  while (dirent* entry = proc ? readdir(proc) : nullptr) {
+    std::ifstream command(std::string("/proc/") + entry->d_name + "/comm");
+    std::string name;
+    ProcessTimes times;
+    if (command >> name && name == "Xvfb" && ReadTimes(entry->d_name, times) &&
+        times.parent == getppid())
+      server = std::atoi(entry->d_name);
+  }
+  if (proc) closedir(proc);
+  return server;
 }
 
 std::string Name(Window window) {
@@ -113,8 +151,9 @@ void Collect(Window window, std::vector<Window>& windows) {
   if (children) XFree(children);
 }
 
-// The viewable top-level window with this name that is at least 600 wide.
-Window FindWindow(const char* name, double timeout) {
+// A viewable window with this name and a width in [minWidth, maxWidth]:
+// by default one at least 600 wide, as the program's rendering window is.
+Window FindWindow(const char* name, double timeout, int minWidth = 600, int maxWidth = INT_MAX) {
   auto deadline = Clock::now() + std::chrono::duration<double>(timeout);
   while (Clock::now() < deadline) {
     std::vector<Window> windows;
@@ -122,12 +161,21 @@ Window FindWindow(const char* name, double timeout) {
     for (Window window : windows) {
       XWindowAttributes attributes{};
       if (Name(window) == name && XGetWindowAttributes(X, window, &attributes) &&
-          attributes.map_state == IsViewable && attributes.width >= 600)
+          attributes.map_state == IsViewable && attributes.width >= minWidth &&
+          attributes.width <= maxWidth)
         return window;
     }
     Sleep(0.05);
   }
   return 0;
+}
+
+void WaitUntilHidden(Window window, double timeout) {
+  auto deadline = Clock::now() + std::chrono::duration<double>(timeout);
+  XWindowAttributes attributes{};
+  while (Clock::now() < deadline && XGetWindowAttributes(X, window, &attributes) &&
+         attributes.map_state == IsViewable)
+    Sleep(0.05);
 }
 
 // Frames from the X server's damage reports on the window and on every
@@ -176,16 +224,25 @@ struct Sample {
 };
 
 // The frame rate of the window and the CPU of the process group, and over
-// the same interval the CPU of another group, when one is given.
-Sample Measure(pid_t pid, Window window, double seconds, pid_t beside = 0,
+// the same interval the CPU that another reading counts, when one is given.
+using CpuReading = std::function<double()>;
+Sample Measure(pid_t pid, Window window, double seconds, const CpuReading& beside = nullptr,
                double* besideCpuPercent = nullptr) {
   FrameCounter counter(window);
-  double cpuBefore = CpuSeconds(pid), besideBefore = beside ? CpuSeconds(beside) : 0;
+  double cpuBefore = CpuSeconds(pid), besideBefore = beside ? beside() : 0;
   auto start = Clock::now();
   int frames = counter.CountFor(seconds);
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  if (besideCpuPercent) *besideCpuPercent = 100.0 * (CpuSeconds(beside) - besideBefore) / elapsed;
+  if (besideCpuPercent) *besideCpuPercent = 100.0 * (beside() - besideBefore) / elapsed;
   return {100.0 * (CpuSeconds(pid) - cpuBefore) / elapsed, frames / elapsed};
+}
+
+CpuReading OfGroup(pid_t group) {
+  return [group] { return CpuSeconds(group); };
+}
+
+CpuReading OfProcess(pid_t pid) {
+  return [pid] { return ProcessCpuSeconds(pid); };
 }
 
 void Type(KeySym key) {
@@ -222,8 +279,10 @@ std::string Format(const char* pattern, double value) {
 double OffTheDisplayRate(double fps) { return 100.0 * std::abs(fps - DisplayHz) / DisplayHz; }
 
 struct ProgramFigures {
-  Sample idle, spinning, large;
+  Sample idle, dialogOpen, spinning, large;
   double referenceCpuPercent = 0;  // the minimal program beside the spinning one
+  double serverIdleCpuPercent = 0, serverDialogCpuPercent = 0;  // the X server beside
+  bool dialogShown = false;
   int exitStatus = -1;
 };
 
@@ -241,6 +300,28 @@ void EndReference(pid_t pid) {
   Stop(pid);
 }
 
+// The program with its Open dialog open and untouched (opened by a click on
+// the panel's Load button, left to load its folder, closed again after;
+// the keyboard is then given back to the rendering window).
+void MeasureDialogOpen(pid_t pid, Window window, pid_t server, ProgramFigures& figures) {
+  Window panel = FindWindow("Vozididudira", 5, 0, 599);
+  if (panel) Click(panel, 83, 20);
+  Window dialog = panel ? FindWindow("Open", 10, 0) : 0;
+  if (!dialog) {
+    std::printf("the Open dialog did not appear\n");
+    return;
+  }
+  Sleep(2);
+  figures.dialogOpen = Measure(pid, window, 10, OfProcess(server), &figures.serverDialogCpuPercent);
+  figures.dialogShown = true;
+  XSetInputFocus(X, dialog, RevertToParent, CurrentTime);
+  Type(XK_Escape);
+  WaitUntilHidden(dialog, 10);
+  // The keyboard back on the rendering window, for the keys that follow.
+  XSetInputFocus(X, window, RevertToParent, CurrentTime);
+  XSync(X, False);
+}
+
 ProgramFigures MeasureProgram(const std::string& program, const std::string& reference) {
   ProgramFigures figures;
   pid_t pid = Start({program});
@@ -251,14 +332,16 @@ ProgramFigures MeasureProgram(const std::string& program, const std::string& ref
     return figures;
   }
   Sleep(1);
-  figures.idle = Measure(pid, window, 20);
+  const pid_t server = XServer();
+  figures.idle = Measure(pid, window, 20, OfProcess(server), &figures.serverIdleCpuPercent);
+  MeasureDialogOpen(pid, window, server, figures);
   Type(XK_d);  // the spin, 0.1 radians a frame
   Sleep(1);
   double rate = Measure(pid, window, 3).fps;
   // Side by side over the same seconds, so that both see the same load.
   pid_t beside = StartReference(reference, {Format("%.2f", rate), "0.1", "800", "600", "850", "0"});
   Sleep(1);
-  figures.spinning = Measure(pid, window, 10, beside, &figures.referenceCpuPercent);
+  figures.spinning = Measure(pid, window, 10, OfGroup(beside), &figures.referenceCpuPercent);
   EndReference(beside);
   Resize(window, 1600, 1200);
   Sleep(1);
@@ -334,6 +417,16 @@ int main(int argc, char** argv) {
   Figure("idle CPU over the minimal program's, points of a core",
          program.idle.cpuPercent - referenceIdle.cpuPercent, "<= 1");
   Figure("frames per second of the still program", program.idle.fps, "0.00");
+  Figure("CPU of the X server beside the still program, % of a core",
+         program.serverIdleCpuPercent);
+  if (program.dialogShown) {
+    Figure("CPU with the Open dialog open and untouched, % of a core",
+           program.dialogOpen.cpuPercent);
+    Figure("CPU with the Open dialog open over the still program's, points of a core",
+           program.dialogOpen.cpuPercent - program.idle.cpuPercent, "<= 1");
+    Figure("CPU of the X server beside the open dialog, % of a core",
+           program.serverDialogCpuPercent);
+  }
   Figure("CPU while spinning, % of a core", program.spinning.cpuPercent);
   Figure(Format("CPU of a minimal FLTK GL program beside it at %.0f fps, %% of a core",
                 program.spinning.fps),

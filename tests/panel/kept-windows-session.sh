@@ -22,16 +22,11 @@ fail() {
   exit 1
 }
 
-managed_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
-on_screen() {
-  xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && [[ "$(managed_state "$1")" != Iconic ]]
-}
 # Waits up to 10 s for a condition (a command and its arguments).
 wait_for() {
   for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-not() { ! "$@"; }
 # left right top bottom of the frame, or four zeros without a window manager.
 extents() {
   local values
@@ -68,7 +63,6 @@ panel_clear_of_frame() {
   }
   inside_client || outside_frame
 }
-restore() { xdotool windowactivate "$1" 2>/dev/null; xdotool windowmap "$1" 2>/dev/null; }
 has_window_manager() { [[ -n "$(managed_state "$render")" ]]; }
 
 "$program" &

@@ -81,3 +81,13 @@ locate_wine_panel_buttons() {
 press_panel_button() {
   xdotool mousemove --window "$panel" $((panel_left + 83)) $((panel_top + $1 + 12)) click 1
 }
+
+# Whether a window is on the screen: viewable, and not minimised (a window
+# manager's WM_STATE Iconic).
+managed_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
+on_screen() {
+  xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && [[ "$(managed_state "$1")" != Iconic ]]
+}
+not() { ! "$@"; }
+# Brings a minimised window back as a task bar or pager does.
+restore() { xdotool windowactivate "$1" 2>/dev/null; xdotool windowmap "$1" 2>/dev/null; }

@@ -4,13 +4,17 @@
 # window manager sets once it has taken a window on), runs the command and
 # stops the window manager again. Returns the command's exit status.
 #   start-wm.sh NAME -- command args...
-# NAME: openbox, mutter (GNOME's, in its X11 mode), xfwm4 (Xfce's, which
-# prevents focus stealing), none, or from-env: the one VOZ_WM names
-# (openbox when it is unset). mutter and xfwm4 run with a D-Bus session
-# bus of their own, as in their desktops. The window manager gets a
-# parent-death signal, so that it does not outlive this script. openbox's
-# output goes into the test's log; that of a D-Bus session, whose services
-# may hold it open for a while, only when the window manager does not start.
+# NAME: openbox, mutter (GNOME's, in its X11 mode), kwin_x11 (KDE's),
+# marco (MATE's), muffin (Cinnamon's), xfwm4 (Xfce's, which prevents focus
+# stealing), metacity (GNOME Flashback's), icewm, fluxbox, none, or
+# from-env: the one VOZ_WM names (openbox when it is unset). The managers of
+# a desktop run with a D-Bus session bus of their own, as in their
+# desktops; kwin_x11 is told to use X (QT_QPA_PLATFORM=xcb), as a KDE
+# session on X tells it. The window manager gets a parent-death signal, so
+# that it does not outlive this script. openbox's output goes into the
+# test's log; that of the others (a D-Bus session's services may hold it
+# open for a while; fluxbox tells of every default it takes) only when the
+# window manager does not start.
 set -uo pipefail
 
 name="$1"
@@ -21,7 +25,7 @@ shift
 wm_pid=""
 bus_pid=""
 probe_pid=""
-bus_log="${TMPDIR:-/tmp}/start-wm.$$.log"
+wm_log="${TMPDIR:-/tmp}/start-wm.$$.log"
 source "$(dirname "$0")/stop-child.sh"
 stop_wm() {
   [[ -n "$probe_pid" ]] && stop_child "$probe_pid" "the probe window"
@@ -30,7 +34,7 @@ stop_wm() {
   # stopped by a signal leaves the bus running for good.
   [[ -n "$wm_pid" ]] && stop_child "$wm_pid" "$name"
   [[ -n "$bus_pid" ]] && stop_child "$bus_pid" "the D-Bus session of $name" 5
-  rm -f "$bus_log"
+  rm -f "$wm_log"
 }
 trap stop_wm EXIT
 
@@ -39,16 +43,26 @@ in_bus_session() {
   # settings daemon) that may outlive the window manager for a moment; they
   # must not hold the test's output open, so their output goes elsewhere.
   setpriv --pdeathsig KILL dbus-run-session -- setpriv --pdeathsig KILL "$@" \
-    >"$bus_log" 2>&1 &
+    >"$wm_log" 2>&1 &
   bus_pid=$!
   for _ in $(seq 200); do
     wm_pid=$(pgrep -P "$bus_pid" -x "$1" | head -1)
     [[ -n "$wm_pid" ]] && return 0
     sleep 0.05
   done
-  echo "start-wm.sh: $1 did not start; its output:" >&2
-  cat "$bus_log" >&2
+  echo "start-wm.sh: $1 did not start" >&2
+  show_wm_log
   exit 1
+}
+show_wm_log() {
+  [[ -s "$wm_log" ]] || return 0
+  echo "start-wm.sh: the output of $name:" >&2
+  cat "$wm_log" >&2
+}
+# A window manager that needs no bus, its output kept aside.
+on_its_own() {
+  setpriv --pdeathsig KILL "$@" >"$wm_log" 2>&1 &
+  wm_pid=$!
 }
 
 case "$name" in
@@ -58,6 +72,12 @@ case "$name" in
     ;;
   mutter) in_bus_session mutter --x11 --replace --sm-disable ;;
   xfwm4) in_bus_session xfwm4 --replace ;;
+  kwin_x11) QT_QPA_PLATFORM=xcb in_bus_session kwin_x11 --replace ;;
+  marco) in_bus_session marco --replace --sm-disable ;;
+  muffin) in_bus_session muffin --replace --sm-disable ;;
+  metacity) in_bus_session metacity --replace --sm-disable ;;
+  icewm) on_its_own icewm ;;
+  fluxbox) on_its_own fluxbox ;;
   none) ;;
   *) echo "start-wm.sh: unknown window manager '$name'" >&2; exit 2 ;;
 esac
@@ -91,7 +111,11 @@ if [[ "$name" != none ]]; then
     [[ $ready -eq 1 ]] && break
     kill -0 "$wm_pid" 2>/dev/null || break
   done
-  [[ $ready -eq 1 ]] || { echo "start-wm.sh: $name does not manage windows" >&2; exit 1; }
+  if [[ $ready -ne 1 ]]; then
+    echo "start-wm.sh: $name does not manage windows" >&2
+    show_wm_log
+    exit 1
+  fi
   # The probe is gone from the screen before the command starts.
   for _ in $(seq 100); do
     xdotool search --name "^$probe\$" >/dev/null 2>&1 || break

@@ -23,7 +23,10 @@ while [[ $# -gt 0 ]]; do
     --wm)
       wm=openbox
       shift
-      case "${1:-}" in openbox | mutter | xfwm4 | none | from-env) wm="$1"; shift ;; esac
+      case "${1:-}" in
+        openbox | mutter | kwin_x11 | marco | muffin | xfwm4 | metacity | icewm | fluxbox | none | \
+          from-env) wm="$1"; shift ;;
+      esac
       ;;
     --size) size="$2"; shift 2 ;;
     --dpi) dpi=(-dpi "$2"); shift 2 ;;
