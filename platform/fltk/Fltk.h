@@ -109,8 +109,37 @@ void LayerWatchFocus();
 // box or chooser that runs the loop asks.
 bool LayerTakeDialogForward();
 
+// While a modal loop runs, true once at its start and once after each
+// focus change, map, unmap or configure of a top-level layer window, or a
+// window coming over the dialog (LayerBringDialogForward asks to hear of
+// it): a change after which the loop's dialog may have lost the keyboard
+// or been covered (Input.cpp).
+bool LayerTakeLookAtDialog();
+
 // ---------------------------------------------------------------------------
 // Properties, requests, frames and the main window (XProperties.cpp).
+
+// The atoms the layer names, interned together at the first use of any.
+enum class LayerAtom {
+  WmState,
+  NetWmState,
+  StateAbove,
+  StateSkipTaskbar,
+  StateSkipPager,
+  StateModal,
+  WindowType,
+  Utility,
+  UserTime,
+  FrameExtents,
+  ActiveWindow,
+  SupportingWmCheck,
+  WmName,
+  Utf8String,
+  MotifHints,
+  TimeProbe,
+  Count
+};
+Atom LayerAtomOf(LayerAtom atom);
 
 // A property's 32-bit items of the given type (atoms, cardinals, windows),
 // or none when it is missing or of another type.
@@ -154,13 +183,16 @@ HWND LayerMainWindow();
 // allows it), raised, and given the X input focus.
 void LayerBringDialogForward(Window dialog);
 
-// One look of a modal loop at its dialog on the screen: brought forward
-// (LayerBringDialogForward) when a disabled window was clicked or activated
-// (LayerTakeDialogForward), or when the X input focus is on a top-level
-// layer window or one stands above the dialog. While the loop runs they are
-// all disabled and none may keep the keyboard or cover the dialog, whatever
-// report of the window manager's doing was missed or came in another order
-// (it may raise a clicked window after the press has been reported).
+// One look of a modal loop at its dialog on the screen, made after every
+// batch of events: brought forward (LayerBringDialogForward) when a
+// disabled window was clicked or activated (LayerTakeDialogForward), or
+// when after a change of the layer's windows (LayerTakeLookAtDialog) the X
+// input focus is on a top-level layer window or one stands above the
+// dialog. While the loop runs they are all disabled and none may keep the
+// keyboard or cover the dialog. Without such an event it asks the server
+// nothing, and it brings the dialog forward at most four times a second (a
+// request held back is made when its time comes), so that no window
+// manager's answer to a request is answered by the same request in a loop.
 void LayerKeepDialogForward(Window dialog);
 
 // ---------------------------------------------------------------------------
@@ -176,6 +208,6 @@ bool LayerTitleBarKeepsButtons();
 
 // From a window's first show on, the states the window manager gives the
 // program's windows are watched: tool windows are shown and minimised with
-// the main window, one on top is kept on top, and one placed over the main
-// window's frame before that was shown is placed again.
+// the main window, one on top is kept on top, and one the window manager
+// placed over the main window's frame is moved once onto its client area.
 void LayerKeepToolWindows(Window native);
