@@ -129,7 +129,6 @@ enum class LayerAtom {
   StateModal,
   WindowType,
   Utility,
-  UserTime,
   FrameExtents,
   ActiveWindow,
   SupportingWmCheck,
@@ -161,10 +160,6 @@ Window LayerFrameOf(Window window);
 // itself too (a property left by one that has gone does not count); 0
 // without a window manager.
 Window LayerWindowManagerCheck();
-
-// A window about to be mapped asks for no focus as it comes up: the user
-// has not used it yet (_NET_WM_USER_TIME 0).
-void LayerMapWithoutFocus(Window native);
 
 // The X server's time now, from a zero-length property change.
 Time LayerServerTime();

@@ -9,12 +9,14 @@
 // refuse. The input focus is set at the server's time, never at an older
 // event's, which the server ignores once the focus has changed since; giving
 // it asks for no activation (FLTK's own request, with time 0, is not made). A
-// tool window is mapped with a user time of 0 (LayerMapWithoutFocus), so that
-// it leaves the keyboard where it is as it comes up. The windows that stay on
-// top (WS_EX_TOPMOST) are raised above one just shown, brought to the front
-// or given the focus where no window manager runs: one keeps them there
-// itself (and xfwm4 takes a client's raise for an activation request), but
-// without one nobody else would. A tool window is a utility window out of the
+// tool window carries no user time of 0: shown before the main window, as
+// the panel is, it would be refused the focus and marked as demanding
+// attention (kwin_x11, icewm), and the main window shown next takes the
+// keyboard from it as any new window of the program does. The windows that
+// stay on top (WS_EX_TOPMOST) are raised above one just shown, brought to
+// the front or given the focus where no window manager runs: one keeps them
+// there itself (and xfwm4 takes a client's raise for an activation
+// request), but without one nobody else would. A tool window is a utility window out of the
 // task bar, transient for the program's main window, so that the window
 // manager minimises and restores it with that window and it cannot be lost on
 // its own. Does not provide: hints for child windows, or any check that the
@@ -105,15 +107,13 @@ void TieToolWindowsToMain() {
 
 // The wishes of a window that FLTK has just made, before the window manager
 // takes it on: a tool window is a utility window out of the task bar and
-// the pager that asks for no focus as it comes up; a window that stays on
-// top asks to be above the others.
+// the pager; a window that stays on top asks to be above the others.
 void WriteWishes(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
   Window native = LayerNativeWindow(window);
   if (!record || !native) return;
   std::vector<Atom> states;
   if (record->IsToolWindow()) {
-    LayerMapWithoutFocus(native);
     MakeUtility(native);
     states = {AtomOf(LayerAtom::StateSkipTaskbar), AtomOf(LayerAtom::StateSkipPager)};
   }

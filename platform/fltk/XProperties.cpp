@@ -4,7 +4,7 @@
 // that WindowManager.cpp, KeptWindows.cpp and Input.cpp share.
 //
 // Provides: LayerAtomOf, LayerReadList, LayerListHolds, LayerSendToRoot, LayerFrameOf,
-// LayerWindowManagerCheck, LayerMapWithoutFocus, LayerServerTime,
+// LayerWindowManagerCheck, LayerServerTime,
 // LayerMainWindow. Does not provide: caching (every read asks the server)
 // or any check that the window manager answered a request.
 #include "platform/fltk/Fltk.h"
@@ -17,7 +17,7 @@ Atom LayerAtomOf(LayerAtom atom) {
   static const char* names[count] = {
       "WM_STATE",           "_NET_WM_STATE",        "_NET_WM_STATE_ABOVE",
       "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_MODAL",
-      "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_USER_TIME",
+      "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY",
       "_NET_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW",   "_NET_SUPPORTING_WM_CHECK",
       "_NET_WM_NAME",       "UTF8_STRING",          "_MOTIF_WM_HINTS",
       "VOZ_TIME_PROBE"};
@@ -82,12 +82,6 @@ Window LayerWindowManagerCheck() {
   const Window window = static_cast<Window>(supporting[0]);
   std::vector<long> own = LayerReadList(window, check, XA_WINDOW);
   return !own.empty() && static_cast<Window>(own[0]) == window ? window : 0;
-}
-
-void LayerMapWithoutFocus(Window native) {
-  long never = 0;
-  XChangeProperty(fl_display, native, LayerAtomOf(LayerAtom::UserTime), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&never), 1);
 }
 
 namespace {
