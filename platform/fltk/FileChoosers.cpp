@@ -287,7 +287,10 @@ LayerChooserOutcome LayerRunGtkChooser(const LayerChooserRequest& request, std::
   Preset(*gtk, dialog, request);
   ShowOver(*gtk, dialog, request.owner);
   LayerChooserOutcome outcome = LayerChooserOutcome::Cancelled;
-  if (RunModal(*gtk, dialog) == ResponseAccept) {
+  const int response = RunModal(*gtk, dialog);
+  // The answer came from the user's key or press in the chooser just now.
+  LayerNoteOtherToolkitsEvent(LayerServerTime());
+  if (response == ResponseAccept) {
     if (char* path = gtk->get_filename(dialog)) {
       chosen = path;
       gtk->free(path);

@@ -171,6 +171,13 @@ HWND LayerMainWindow();
 // ---------------------------------------------------------------------------
 // Dialogs in front (WindowManager.cpp).
 
+// The time of the user's last event in another toolkit's window (the GTK
+// chooser's): activation requests made after it carry it, where it is
+// later than FLTK's last event, so that a window manager that prevents
+// focus stealing takes them for the user's (the error box after a file
+// chosen in the chooser).
+void LayerNoteOtherToolkitsEvent(Time time);
+
 // A dialog's X window that is on the screen: kept above the windows that
 // stay on top (transient for the first of them, and _NET_WM_STATE_ABOVE)
 // and marked modal (_NET_WM_STATE_MODAL), activated with the time of the

@@ -3,8 +3,9 @@
 //
 // Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
 // LayerBringDialogForward (a dialog or box above the rest),
-// LayerKeepDialogForward. Activation requests carry the time
-// of the user's last event, or before any, a time from the X server: time 0
+// LayerKeepDialogForward, LayerNoteOtherToolkitsEvent. Activation requests
+// carry the time of the user's last event, in FLTK's windows or the file
+// chooser's, or before any, a time from the X server: time 0
 // asks for no activation, which window managers that prevent focus stealing
 // refuse. The input focus is set at the server's time, never at an older
 // event's, which the server ignores once the focus has changed since; giving
@@ -30,6 +31,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <vector>
 
@@ -89,9 +91,18 @@ void WriteMotifHints(Window native, DWORD style) {
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
 
-// The time an activation request carries.
+// The time of the user's last event that another toolkit's window took.
+Time OtherToolkitsEventTime = 0;
+
+// The time an activation request carries: the later of the user's last
+// event in FLTK's windows and in the file chooser (server times wrap around
+// after 49 days; their difference does not).
 long UserTime() {
-  return static_cast<long>(fl_event_time != 0 ? fl_event_time : LayerServerTime());
+  Time time = fl_event_time;
+  if (static_cast<int32_t>(static_cast<uint32_t>(OtherToolkitsEventTime) -
+                           static_cast<uint32_t>(time)) > 0)
+    time = OtherToolkitsEventTime;
+  return static_cast<long>(time != 0 ? time : LayerServerTime());
 }
 
 // Each tool window belongs to the main window, as a Win32 tool window to its
@@ -175,6 +186,8 @@ void LayerShowTopLevel(HWND window) {
   XFlush(fl_display);
   RaiseTopmostWindows();
 }
+
+void LayerNoteOtherToolkitsEvent(Time time) { OtherToolkitsEventTime = time; }
 
 bool LayerBringToFront(HWND window) {
   Window native = LayerNativeWindow(window);
