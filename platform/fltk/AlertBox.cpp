@@ -53,5 +53,6 @@ void LayerRunAlertBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   Fl::add_check(KeepTheBoxForward);
   fl_alert("%s", text);
   Fl::remove_check(KeepTheBoxForward);
+  LayerDialogGone();
   fl_close = closeLabel;
 }

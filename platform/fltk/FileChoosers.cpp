@@ -288,6 +288,7 @@ LayerChooserOutcome LayerRunGtkChooser(const LayerChooserRequest& request, std::
   ShowOver(*gtk, dialog, request.owner);
   LayerChooserOutcome outcome = LayerChooserOutcome::Cancelled;
   const int response = RunModal(*gtk, dialog);
+  LayerDialogGone();
   // The answer came from the user's key or press in the chooser just now.
   LayerNoteOtherToolkitsEvent(LayerServerTime());
   if (response == ResponseAccept) {

@@ -197,6 +197,9 @@ void LayerBringDialogForward(Window dialog);
 // manager's answer to a request is answered by the same request in a loop.
 void LayerKeepDialogForward(Window dialog);
 
+// The loop's dialog has left the screen: a request held back is dropped.
+void LayerDialogGone();
+
 // ---------------------------------------------------------------------------
 // What the window manager does later (KeptWindows.cpp).
 

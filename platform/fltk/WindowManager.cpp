@@ -256,12 +256,14 @@ bool CoveredByALayerWindow(Window dialog) {
 
 namespace {
 // Dialogs come forward at most four times a second; one held back by the
-// limit comes forward when its time comes.
+// limit comes forward when its time comes (FLTK runs a due timer as it
+// next waits, and may then sleep on, so the timer brings it itself).
 constexpr auto ForwardInterval = std::chrono::milliseconds(250);
 std::chrono::steady_clock::time_point LastForward;
-bool ForwardHeldBack = false;
 
-void ForwardDue(void*) { ForwardHeldBack = true; }
+void BringHeldBackDialog(void* dialog) {
+  LayerBringDialogForward(static_cast<Window>(reinterpret_cast<uintptr_t>(dialog)));
+}
 
 // The dialog's window reports to the layer's connection whenever another
 // window comes over it (VisibilityNotify), beside what it reports to its own.
@@ -275,22 +277,20 @@ bool DialogWantsForward(Window dialog) {
   bool wanted = LayerTakeDialogForward();
   if (LayerTakeLookAtDialog())
     wanted = wanted || KeyboardOnALayerWindow() || CoveredByALayerWindow(dialog);
-  wanted = wanted || ForwardHeldBack;
-  ForwardHeldBack = false;
   return wanted;
 }
 }  // namespace
 
 void LayerKeepDialogForward(Window dialog) {
-  if (!DialogWantsForward(dialog)) return;
+  void* held = reinterpret_cast<void*>(static_cast<uintptr_t>(dialog));
+  if (!DialogWantsForward(dialog) || Fl::has_timeout(BringHeldBackDialog, held)) return;
   const auto waited = std::chrono::steady_clock::now() - LastForward;
-  if (waited < ForwardInterval) {
-    Fl::remove_timeout(ForwardDue);
-    Fl::add_timeout(std::chrono::duration<double>(ForwardInterval - waited).count(), ForwardDue);
-    return;
-  }
-  LayerBringDialogForward(dialog);
+  if (waited >= ForwardInterval) return LayerBringDialogForward(dialog);
+  Fl::add_timeout(std::chrono::duration<double>(ForwardInterval - waited).count(),
+                  BringHeldBackDialog, held);
 }
+
+void LayerDialogGone() { Fl::remove_timeout(BringHeldBackDialog); }
 
 void LayerBringDialogForward(Window dialog) {
   LastForward = std::chrono::steady_clock::now();
