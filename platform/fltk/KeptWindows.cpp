@@ -163,7 +163,6 @@ void KeepAbove(Window native) {
   XFlush(fl_display);
 }
 
-
 // A tool window that the window manager placed over the main window's
 // frame (mutter and xfwm4 put one shown before the main window at the top
 // left corner, over its caption) is moved once, by one configure request,
