@@ -26,17 +26,18 @@ void StyleIcon(bool error) {
 // Once on the screen the box stands above the windows that stay on top
 // and takes the keyboard (without a window manager nobody else would give
 // it); a click on a disabled window, its activation by the window manager,
-// or the keyboard found on one or one found above it brings it forward
-// again. The check repeats only while the box is up.
-void KeepTheBoxForward(void* shown) {
+// or the keyboard found on one or one found above it after a change of the
+// layer's windows brings it forward again. FLTK makes the look after each
+// batch of events while the box is up, and never on a timer.
+bool BoxPresented = false;
+
+void KeepTheBoxForward(void*) {
   Fl_Window* box = Fl::modal();
   if (!box || !box->shown()) return;
-  if (!shown && !LayerViewable(fl_xid(box))) return Fl::repeat_timeout(0.02, KeepTheBoxForward);
-  if (!shown)
-    LayerBringDialogForward(fl_xid(box));
-  else
-    LayerKeepDialogForward(fl_xid(box));
-  Fl::repeat_timeout(0.05, KeepTheBoxForward, box);
+  if (BoxPresented) return LayerKeepDialogForward(fl_xid(box));
+  if (!LayerViewable(fl_xid(box))) return;
+  BoxPresented = true;
+  LayerBringDialogForward(fl_xid(box));
 }
 }  // namespace
 
@@ -48,8 +49,10 @@ void LayerRunAlertBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   fl_message_title(caption ? caption : "");
   const char* closeLabel = fl_close;
   fl_close = "OK";
-  Fl::add_timeout(0.0, KeepTheBoxForward);
+  BoxPresented = false;
+  Fl::add_check(KeepTheBoxForward);
   fl_alert("%s", text);
-  Fl::remove_timeout(KeepTheBoxForward);
+  Fl::remove_check(KeepTheBoxForward);
+  LayerDialogGone();
   fl_close = closeLabel;
 }

@@ -65,7 +65,19 @@ struct GtkCalls {
   int (*events_pending)();
   int (*main_iteration)();
   void (*free)(void*);
+  void* (*context_default)();
+  int (*context_acquire)(void*);
+  void (*context_release)(void*);
+  int (*context_prepare)(void*, int*);
+  int (*context_query)(void*, int, int*, void*, int);
 };
+
+// GLib's record of a descriptor it polls (GPollFD) and its conditions.
+struct GlibPollFd {
+  int fd;
+  unsigned short events, revents;
+};
+constexpr unsigned short GlibIn = 1, GlibPri = 2, GlibOut = 4;
 
 template <class T>
 bool Bind(void* library, const char* name, T& call) {
@@ -102,7 +114,12 @@ bool BindAll(void* library, GtkCalls& gtk) {
          Bind(library, "gtk_true", gtk.always_true) &&
          Bind(library, "gtk_events_pending", gtk.events_pending) &&
          Bind(library, "gtk_main_iteration", gtk.main_iteration) &&
-         Bind(library, "g_free", gtk.free);
+         Bind(library, "g_free", gtk.free) &&
+         Bind(library, "g_main_context_default", gtk.context_default) &&
+         Bind(library, "g_main_context_acquire", gtk.context_acquire) &&
+         Bind(library, "g_main_context_release", gtk.context_release) &&
+         Bind(library, "g_main_context_prepare", gtk.context_prepare) &&
+         Bind(library, "g_main_context_query", gtk.context_query);
 }
 
 // Loads and starts GTK once; null where it is not installed or cannot open
@@ -201,12 +218,47 @@ void ShowOver(const GtkCalls& gtk, GtkWidget* dialog, HWND ownerWindow) {
   gtk.show(dialog);
 }
 
+// What GLib would wait for now: the descriptors of its sources (GTK's X
+// connection and its file loaders' wake-ups among them) and the time until
+// its next timer is due (-1 for none), in milliseconds.
+std::vector<GlibPollFd> GlibWaits(const GtkCalls& gtk, void* context, int& timeout) {
+  std::vector<GlibPollFd> fds(8);
+  int priority = 0, count = 0;
+  gtk.context_prepare(context, &priority);
+  while ((count = gtk.context_query(context, priority, &timeout, fds.data(),
+                                    static_cast<int>(fds.size()))) > static_cast<int>(fds.size()))
+    fds.resize(static_cast<size_t>(count));
+  fds.resize(static_cast<size_t>(count));
+  return fds;
+}
+
+void Awake(int, void*) {}
+
+// Sleeps until either toolkit has something to do: an event on FLTK's
+// connection or one of FLTK's timers, or one of GLib's descriptors ready
+// or its next timer due, so that GTK's own timers still run and an
+// untouched dialog costs nothing. The context stays GTK's own while it
+// sleeps: GLib wakes the owner of a context when another thread (a file
+// loader) hands it work.
+void WaitForEitherToolkit(const GtkCalls& gtk) {
+  void* context = gtk.context_default();
+  int timeout = -1;
+  gtk.context_acquire(context);
+  const std::vector<GlibPollFd> fds = GlibWaits(gtk, context, timeout);
+  for (const GlibPollFd& fd : fds)
+    Fl::add_fd(fd.fd, ((fd.events & (GlibIn | GlibPri)) ? FL_READ : 0) |
+                          ((fd.events & GlibOut) ? FL_WRITE : 0) | FL_EXCEPT,
+               Awake);
+  Fl::wait(timeout < 0 ? 1e20 : timeout / 1000.0);
+  for (const GlibPollFd& fd : fds) Fl::remove_fd(fd.fd);
+  gtk.context_release(context);
+}
+
 // Once the dialog is on the screen, it is brought forward whenever one of
-// the layer's windows (all disabled meanwhile) holds the keyboard or stands
-// above it, or is clicked or activated; the window manager's own placing
-// of a new dialog, which GTK's hints ask for, is otherwise left alone.
-// Until it is on the screen GTK goes on handling its events (the window
-// manager's request to take the focus among them), with no wait.
+// the layer's windows (all disabled meanwhile) is clicked or activated, or
+// after a change of them holds the keyboard or stands above it; the window
+// manager's own placing of a new dialog, which GTK's hints ask for, is
+// otherwise left alone.
 int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   int response = ResponseNone;
   gtk.connect(dialog, "response", reinterpret_cast<Callback>(KeepResponse), &response, nullptr,
@@ -215,9 +267,10 @@ int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   bool presented = false;
   while (response == ResponseNone) {
     while (gtk.events_pending() && response == ResponseNone) gtk.main_iteration();
+    if (response != ResponseNone) break;
     if (!presented) presented = LayerViewable(native);
     if (presented) LayerKeepDialogForward(native);
-    Fl::wait(0.01);  // the layer's own windows: exposes, the window manager
+    WaitForEitherToolkit(gtk);
   }
   return response;
 }
@@ -234,7 +287,11 @@ LayerChooserOutcome LayerRunGtkChooser(const LayerChooserRequest& request, std::
   Preset(*gtk, dialog, request);
   ShowOver(*gtk, dialog, request.owner);
   LayerChooserOutcome outcome = LayerChooserOutcome::Cancelled;
-  if (RunModal(*gtk, dialog) == ResponseAccept) {
+  const int response = RunModal(*gtk, dialog);
+  LayerDialogGone();
+  // The answer came from the user's key or press in the chooser just now.
+  LayerNoteOtherToolkitsEvent(LayerServerTime());
+  if (response == ResponseAccept) {
     if (char* path = gtk->get_filename(dialog)) {
       chosen = path;
       gtk->free(path);

@@ -109,8 +109,36 @@ void LayerWatchFocus();
 // box or chooser that runs the loop asks.
 bool LayerTakeDialogForward();
 
+// While a modal loop runs, true once at its start and once after each
+// focus change, map, unmap or configure of a top-level layer window, or a
+// window coming over the dialog (LayerBringDialogForward asks to hear of
+// it): a change after which the loop's dialog may have lost the keyboard
+// or been covered (Input.cpp).
+bool LayerTakeLookAtDialog();
+
 // ---------------------------------------------------------------------------
 // Properties, requests, frames and the main window (XProperties.cpp).
+
+// The atoms the layer names, interned together at the first use of any.
+enum class LayerAtom {
+  WmState,
+  NetWmState,
+  StateAbove,
+  StateSkipTaskbar,
+  StateSkipPager,
+  StateModal,
+  WindowType,
+  Utility,
+  FrameExtents,
+  ActiveWindow,
+  SupportingWmCheck,
+  WmName,
+  Utf8String,
+  MotifHints,
+  TimeProbe,
+  Count
+};
+Atom LayerAtomOf(LayerAtom atom);
 
 // A property's 32-bit items of the given type (atoms, cardinals, windows),
 // or none when it is missing or of another type.
@@ -133,10 +161,6 @@ Window LayerFrameOf(Window window);
 // without a window manager.
 Window LayerWindowManagerCheck();
 
-// A window about to be mapped asks for no focus as it comes up: the user
-// has not used it yet (_NET_WM_USER_TIME 0).
-void LayerMapWithoutFocus(Window native);
-
 // The X server's time now, from a zero-length property change.
 Time LayerServerTime();
 
@@ -147,6 +171,13 @@ HWND LayerMainWindow();
 // ---------------------------------------------------------------------------
 // Dialogs in front (WindowManager.cpp).
 
+// The time of the user's last event in another toolkit's window (the GTK
+// chooser's): activation requests made after it carry it, where it is
+// later than FLTK's last event, so that a window manager that prevents
+// focus stealing takes them for the user's (the error box after a file
+// chosen in the chooser).
+void LayerNoteOtherToolkitsEvent(Time time);
+
 // A dialog's X window that is on the screen: kept above the windows that
 // stay on top (transient for the first of them, and _NET_WM_STATE_ABOVE)
 // and marked modal (_NET_WM_STATE_MODAL), activated with the time of the
@@ -154,14 +185,20 @@ HWND LayerMainWindow();
 // allows it), raised, and given the X input focus.
 void LayerBringDialogForward(Window dialog);
 
-// One look of a modal loop at its dialog on the screen: brought forward
-// (LayerBringDialogForward) when a disabled window was clicked or activated
-// (LayerTakeDialogForward), or when the X input focus is on a top-level
-// layer window or one stands above the dialog. While the loop runs they are
-// all disabled and none may keep the keyboard or cover the dialog, whatever
-// report of the window manager's doing was missed or came in another order
-// (it may raise a clicked window after the press has been reported).
+// One look of a modal loop at its dialog on the screen, made after every
+// batch of events: brought forward (LayerBringDialogForward) when a
+// disabled window was clicked or activated (LayerTakeDialogForward), or
+// when after a change of the layer's windows (LayerTakeLookAtDialog) the X
+// input focus is on a top-level layer window or one stands above the
+// dialog. While the loop runs they are all disabled and none may keep the
+// keyboard or cover the dialog. Without such an event it asks the server
+// nothing, and it brings the dialog forward at most four times a second (a
+// request held back is made when its time comes), so that no window
+// manager's answer to a request is answered by the same request in a loop.
 void LayerKeepDialogForward(Window dialog);
+
+// The loop's dialog has left the screen: a request held back is dropped.
+void LayerDialogGone();
 
 // ---------------------------------------------------------------------------
 // What the window manager does later (KeptWindows.cpp).
@@ -176,6 +213,6 @@ bool LayerTitleBarKeepsButtons();
 
 // From a window's first show on, the states the window manager gives the
 // program's windows are watched: tool windows are shown and minimised with
-// the main window, one on top is kept on top, and one placed over the main
-// window's frame before that was shown is placed again.
+// the main window, one on top is kept on top, and one the window manager
+// placed over the main window's frame is moved once onto its client area.
 void LayerKeepToolWindows(Window native);

@@ -13,9 +13,10 @@
 // focus (WM_NCACTIVATE TRUE and FALSE, sent), and a press on a disabled one
 // (WM_MOUSEACTIVATE, sent); the modal loops' side of input:
 // LayerModalLoopBegins, LayerModalLoopEnded, after which the mouse and key
-// events made until it, its last millisecond included, are dropped, and
+// events made until it, its last millisecond included, are dropped,
 // LayerTakeDialogForward, which a press on a disabled window or its
-// activation during the loop asks for.
+// activation during the loop asks for, and LayerTakeLookAtDialog, which any
+// change of a layer window asks for.
 // It keeps the keys held down (for auto-repeat), the last pointer position
 // it posted, the time until which input is dropped, and whether a modal
 // loop runs and its dialog is asked forward. Does not provide:
@@ -45,6 +46,7 @@ bool HaveInputMadeBefore = false;
 // come forward again.
 bool ModalLoopRuns = false;
 bool DialogForwardAsked = false;
+bool LookAtDialogAsked = false;
 
 // A disabled window that the user clicks or the window manager activates
 // while a modal loop runs: the loop's dialog is to come forward, as Win32
@@ -175,6 +177,23 @@ void PostWheel(HWND window) {
                    MAKELPARAM(Fl::event_x_root(), Fl::event_y_root()));
 }
 
+bool ChangesTheStack(const XEvent& x) {
+  switch (x.type) {
+    case FocusIn:
+    case FocusOut:
+    case MapNotify:
+    case UnmapNotify:
+    case ConfigureNotify:
+    case ButtonPress: return true;
+    default: return false;
+  }
+}
+
+// A dialog brought forward hears when another window comes over it.
+bool Obscured(const XEvent& x) {
+  return x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured;
+}
+
 HWND TopLevelOf(Window native) {
   for (HWND window : LayerTopLevelWindows())
     if (native && LayerNativeWindow(window) == native) return window;
@@ -187,19 +206,26 @@ HWND TopLevelOf(Window native) {
 // window is the window manager's activation.
 // A press on a disabled window is seen here, and asks for the running
 // dialog to come forward, because FLTK itself drops presses outside its own
-// modal window (the message box) before any window hears of them.
+// modal window (the message box) before any window hears of them. Any
+// change of a top-level layer window that may cover the dialog or take its
+// keyboard asks the running loop to look at it.
 int WatchFocus(void* event, void*) {
   const XEvent& x = *static_cast<const XEvent*>(event);
   if (MadeDuringADialog(x) && TopLevelOf(x.xany.window)) return 1;  // FLTK ignores it
+  if ((ChangesTheStack(x) && TopLevelOf(x.xany.window)) || Obscured(x))
+    LookAtDialogAsked = LookAtDialogAsked || ModalLoopRuns;
   if (x.type == ButtonPress) {
     HWND window = TopLevelOf(x.xbutton.window);
-    if (window && !LayerTakesInput(window)) {
-      AskForTheDialogOver(window);
-      LayerSendReport(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(window),
-                      MAKELPARAM(HTCLIENT, x.xbutton.button == Button3 ? WM_RBUTTONDOWN
-                                                                      : WM_LBUTTONDOWN));
-    }
-    return 0;
+    if (!window || LayerTakesInput(window)) return 0;
+    AskForTheDialogOver(window);
+    LayerSendReport(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(window),
+                    MAKELPARAM(HTCLIENT, x.xbutton.button == Button3 ? WM_RBUTTONDOWN
+                                                                    : WM_LBUTTONDOWN));
+    // FLTK hears nothing of it: it would raise the clicked window (over
+    // the panel, where no window manager keeps that on top) and move the
+    // focus to a button in it, asking the window manager to activate its
+    // window with time 0.
+    return 1;
   }
   if (x.type != FocusIn && x.type != FocusOut) return 0;
   const XFocusChangeEvent& focus = x.xfocus;
@@ -220,6 +246,7 @@ int WatchFocus(void* event, void*) {
 void LayerModalLoopBegins() {
   ModalLoopRuns = true;
   DialogForwardAsked = false;
+  LookAtDialogAsked = true;
 }
 
 void LayerModalLoopEnded() {
@@ -232,6 +259,12 @@ void LayerModalLoopEnded() {
 bool LayerTakeDialogForward() {
   const bool asked = DialogForwardAsked && ModalLoopRuns;
   DialogForwardAsked = false;
+  return asked;
+}
+
+bool LayerTakeLookAtDialog() {
+  const bool asked = LookAtDialogAsked && ModalLoopRuns;
+  LookAtDialogAsked = false;
   return asked;
 }
 

@@ -12,12 +12,13 @@
 // manager, a pager or a script minimises on its own is shown again at once,
 // and one that the window manager leaves on the screen when the main window
 // is minimised (xfwm4) goes with it and comes back with it. A tool window
-// that stays on top and loses _NET_WM_STATE_ABOVE (a window menu's "Always
-// on Top") asks for it again. A tool window that the window manager placed
-// over the main window's frame, because it was shown before the main
-// window was there, is placed again once the main window is framed. Does
-// not provide: any hint set at show time (WindowManager.cpp), activation
-// or focus.
+// that stays on top asks for _NET_WM_STATE_ABOVE again when the window
+// manager has taken it on without it or takes it away (a window menu's
+// "Always on Top"), and accepts a refusal. A tool window that the window
+// manager placed over the main window's frame is moved once onto the main
+// window's client area; anywhere else it stays where the manager put it.
+// Does not provide: any hint set at show time (WindowManager.cpp),
+// activation or focus.
 #include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
@@ -33,12 +34,10 @@
 namespace {
 constexpr long NetWmStateAdd = 1, SourceApplication = 1;
 
-Atom Intern(const char* name) { return XInternAtom(fl_display, name, False); }
-
 // The ICCCM state the window manager gave a window: NormalState, IconicState,
 // or WithdrawnState when it manages it not (yet) or there is none.
 long ManagedState(Window native) {
-  static const Atom wmState = Intern("WM_STATE");
+  const Atom wmState = LayerAtomOf(LayerAtom::WmState);
   std::vector<long> state = LayerReadList(native, wmState, wmState);
   return state.empty() ? WithdrawnState : state[0];
 }
@@ -76,13 +75,6 @@ void FollowMainWindow() {
 constexpr double SettleSeconds = 0.25;
 void FollowLater(void*) { FollowMainWindow(); }
 
-void KeepAbove(Window native) {
-  static const Atom state = Intern("_NET_WM_STATE"), above = Intern("_NET_WM_STATE_ABOVE");
-  if (ManagedState(native) != NormalState || LayerListHolds(native, state, above)) return;
-  LayerSendToRoot(native, state, NetWmStateAdd, static_cast<long>(above), 0, SourceApplication);
-  XFlush(fl_display);
-}
-
 HWND ToolWindowOf(Window native) {
   for (HWND window : LayerTopLevelWindows())
     if (window->IsToolWindow() && LayerNativeWindow(window) == native) return window;
@@ -92,8 +84,8 @@ HWND ToolWindowOf(Window native) {
 // The frame's extents (left, right, top, bottom) as the window manager
 // gives them, or none.
 bool FrameExtents(Window native, long extents[4]) {
-  static const Atom frameExtents = Intern("_NET_FRAME_EXTENTS");
-  std::vector<long> values = LayerReadList(native, frameExtents, XA_CARDINAL);
+  std::vector<long> values =
+      LayerReadList(native, LayerAtomOf(LayerAtom::FrameExtents), XA_CARDINAL);
   if (values.size() != 4) return false;
   for (int i = 0; i < 4; ++i) extents[i] = values[i];
   return true;
@@ -143,109 +135,89 @@ bool CoversFrame(const Box& box, const Box& frame, const Box& client) {
   return box.Meets(caption) || box.Meets(left) || box.Meets(right) || box.Meets(bottom);
 }
 
-// A tool window shown before the main window was on the screen may have
-// been placed over the main window's frame, in a corner that was free
-// then (mutter and xfwm4 put it at the top left corner, over the caption).
-// Once the main window is framed, such a tool window is withdrawn and
-// mapped again, so that the window manager takes it on anew, after the main
-// window (a window manager that gave it the focus as the first window on
-// the screen gives it none now), and once it is framed again it is moved
-// onto the main window's client area, as near to its first place as that
-// allows: a corner of the picture, not its middle, where a window manager
-// that places a transient window anew puts it (xfwm4). This is done once,
-// so that a tool window the user moves later stays where it is put.
-enum class Uncovering { Waiting, Replacing, Done };
-Uncovering Progress = Uncovering::Waiting;
-struct Covering {
-  Window tool;
-  Box first;  // where the window manager put its frame first
-};
-std::vector<Covering> Replaced;
-
-std::vector<Covering> ToolWindowsOnFrame(Window main) {
-  Box frame, client, tool;
-  std::vector<Covering> covering;
-  if (!MainFrame(main, frame, client)) return covering;
-  for (HWND window : LayerTopLevelWindows()) {
-    Window native = LayerNativeWindow(window);
-    if (window->IsToolWindow() && native && !window->placed && ManagedState(native) == NormalState &&
-        FrameBox(native, tool) && CoversFrame(tool, frame, client))
-      covering.push_back({native, tool});
-  }
-  return covering;
-}
-
-// Moves a tool window's frame to the given place, or as near as the main
-// window's client area allows.
-void MoveOntoClientArea(Window main, Window tool, const Box& place) {
-  Box frame, client;
+// Whether the window manager has taken a window on: it gave the window its
+// ICCCM state or told the frame around it.
+bool TakenOn(Window native) {
   long extents[4];
-  if (!MainFrame(main, frame, client) || !FrameExtents(tool, extents)) return;
-  int x = std::max(place.left, client.left), y = std::max(place.top, client.top);
-  // The toolkit's windows have static gravity: a move names the client's
-  // corner, inside the frame by the frame's extents.
-  XMoveWindow(fl_display, tool, x + static_cast<int>(extents[0]),
-              y + static_cast<int>(extents[2]));
+  return ManagedState(native) != WithdrawnState || FrameExtents(native, extents);
 }
 
-// Withdrawn and mapped again, for the window manager to place it anew. The
-// user has not used it since (a user time of 0), so the window manager does
-// not give it the focus as it maps it (xfwm4 would).
-void Replace(Window tool) {
-  XWithdrawWindow(fl_display, tool, fl_screen);
-  XSync(fl_display, False);
-  LayerMapWithoutFocus(tool);
-  XMapWindow(fl_display, tool);
-}
+// A tool window that stays on top asks for _NET_WM_STATE_ABOVE again when,
+// once the window manager has taken it on, its state lacks it: it never
+// arrived, or it was taken away (a window menu's "Always on Top"). A
+// request that the window manager answers with a state still without it is
+// its refusal, accepted until the state holds it again, so that no request
+// answers the window manager's answer in a loop.
+std::vector<Window> AboveAsked;
 
-// A tool window placed again has its frame when the window manager has
-// taken it on once more.
-bool ReplacedToolWindowFramed(Window tool) {
-  long extents[4];
-  return Progress == Uncovering::Replacing && ManagedState(tool) == NormalState &&
-         FrameExtents(tool, extents);
-}
-
-void UncoverFrame(Window main) {
-  if (Progress == Uncovering::Done || ManagedState(main) != NormalState) return;
-  if (Progress == Uncovering::Waiting) {
-    Box frame, client;
-    if (!MainFrame(main, frame, client)) return;
-    Replaced = ToolWindowsOnFrame(main);
-    Progress = Replaced.empty() ? Uncovering::Done : Uncovering::Replacing;
-    for (const Covering& covering : Replaced) Replace(covering.tool);
-  } else if (std::all_of(Replaced.begin(), Replaced.end(),
-                         [](const Covering& c) { return ReplacedToolWindowFramed(c.tool); })) {
-    for (const Covering& covering : Replaced) MoveOntoClientArea(main, covering.tool, covering.first);
-    Replaced.clear();
-    Progress = Uncovering::Done;
+void KeepAbove(Window native) {
+  const Atom state = LayerAtomOf(LayerAtom::NetWmState), above = LayerAtomOf(LayerAtom::StateAbove);
+  auto asked = std::find(AboveAsked.begin(), AboveAsked.end(), native);
+  if (LayerListHolds(native, state, above)) {
+    if (asked != AboveAsked.end()) AboveAsked.erase(asked);
+    return;
   }
+  if (asked != AboveAsked.end() || !TakenOn(native)) return;
+  AboveAsked.push_back(native);
+  LayerSendToRoot(native, state, NetWmStateAdd, static_cast<long>(above), 0, SourceApplication);
   XFlush(fl_display);
 }
 
+// A tool window that the window manager placed over the main window's
+// frame (mutter and xfwm4 put one shown before the main window at the top
+// left corner, over its caption) is moved once, by one configure request,
+// onto the top left corner of the main window's client area. Elsewhere it
+// stays where the window manager put it, and once it has been looked at
+// with both windows framed it is never moved again, so that a tool window
+// the user moves later stays where it is put.
+std::vector<Window> PlacementSeen;
+
+void UncoverFrame(Window main, Window tool) {
+  Box frame, client, box;
+  long extents[4];
+  if (std::find(PlacementSeen.begin(), PlacementSeen.end(), tool) != PlacementSeen.end() ||
+      ManagedState(main) != NormalState || ManagedState(tool) != NormalState ||
+      !MainFrame(main, frame, client) || !FrameBox(tool, box) || !FrameExtents(tool, extents))
+    return;
+  PlacementSeen.push_back(tool);
+  if (!CoversFrame(box, frame, client)) return;
+  // The toolkit's windows have static gravity: a move names the client's
+  // corner, inside the frame by the frame's extents.
+  XMoveWindow(fl_display, tool, client.left + static_cast<int>(extents[0]),
+              client.top + static_cast<int>(extents[2]));
+  XFlush(fl_display);
+}
+
+void UncoverFrameOfEach(HWND main) {
+  for (HWND window : LayerTopLevelWindows())
+    if (window->IsToolWindow() && !window->placed && LayerNativeWindow(window))
+      UncoverFrame(LayerNativeWindow(main), LayerNativeWindow(window));
+}
+
 int WatchStates(void* event, void*) {
-  static const Atom wmState = Intern("WM_STATE"), netWmState = Intern("_NET_WM_STATE"),
-                    frameExtents = Intern("_NET_FRAME_EXTENTS");
+  const Atom wmState = LayerAtomOf(LayerAtom::WmState),
+             netWmState = LayerAtomOf(LayerAtom::NetWmState),
+             frameExtents = LayerAtomOf(LayerAtom::FrameExtents);
   const XEvent& x = *static_cast<const XEvent*>(event);
   if (x.type != PropertyNotify) return 0;
   const XPropertyEvent& change = x.xproperty;
   HWND main = LayerMainWindow();
   bool ofMain = main && LayerNativeWindow(main) == change.window;
   HWND tool = ToolWindowOf(change.window);
-  if (change.atom == wmState && (ofMain || tool)) {
+  if (!ofMain && !tool) return 0;
+  if (change.atom == wmState) {
     Fl::remove_timeout(FollowLater);
     Fl::add_timeout(SettleSeconds, FollowLater);
   }
-  if (change.atom == netWmState && tool && (tool->exStyle & WS_EX_TOPMOST))
-    KeepAbove(change.window);
   bool framing = change.atom == frameExtents || change.atom == wmState;
-  if (framing && (ofMain || (tool && ReplacedToolWindowFramed(change.window))) && main)
-    UncoverFrame(LayerNativeWindow(main));
+  if (tool && (tool->exStyle & WS_EX_TOPMOST) && (framing || change.atom == netWmState))
+    KeepAbove(change.window);
+  if (framing && main) UncoverFrameOfEach(main);
   return 0;
 }
 
 std::string WindowManagerName() {
-  static const Atom name = Intern("_NET_WM_NAME"), utf8 = Intern("UTF8_STRING");
+  const Atom name = LayerAtomOf(LayerAtom::WmName), utf8 = LayerAtomOf(LayerAtom::Utf8String);
   const Window check = LayerWindowManagerCheck();
   if (!check) return "";
   Atom type;

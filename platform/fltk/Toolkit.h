@@ -35,8 +35,8 @@
 //                      fl_xfocus), dialogs brought forward (X)
 //   KeptWindows.cpp    a placed window's frame where it was asked, tool
 //                      windows shown and minimised with the main window and
-//                      kept on top, and placed again once (X: size hints,
-//                      window states)
+//                      kept on top, and moved off the main window's frame
+//                      once (X: size hints, window states)
 //   XProperties.cpp    property reads and writes, requests to the window
 //                      manager, a window's frame, the server's time and the
 //                      main window, for the files above (X)

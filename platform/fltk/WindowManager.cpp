@@ -3,18 +3,21 @@
 //
 // Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
 // LayerBringDialogForward (a dialog or box above the rest),
-// LayerKeepDialogForward. Activation requests carry the time
-// of the user's last event, or before any, a time from the X server: time 0
+// LayerKeepDialogForward, LayerNoteOtherToolkitsEvent. Activation requests
+// carry the time of the user's last event, in FLTK's windows or the file
+// chooser's, or before any, a time from the X server: time 0
 // asks for no activation, which window managers that prevent focus stealing
 // refuse. The input focus is set at the server's time, never at an older
 // event's, which the server ignores once the focus has changed since; giving
 // it asks for no activation (FLTK's own request, with time 0, is not made). A
-// tool window is mapped with a user time of 0 (LayerMapWithoutFocus), so that
-// it leaves the keyboard where it is as it comes up. The windows that stay on
-// top (WS_EX_TOPMOST) are raised above one just shown, brought to the front
-// or given the focus where no window manager runs: one keeps them there
-// itself (and xfwm4 takes a client's raise for an activation request), but
-// without one nobody else would. A tool window is a utility window out of the
+// tool window carries no user time of 0: shown before the main window, as
+// the panel is, it would be refused the focus and marked as demanding
+// attention (kwin_x11, icewm), and the main window shown next takes the
+// keyboard from it as any new window of the program does. The windows that
+// stay on top (WS_EX_TOPMOST) are raised above one just shown, brought to
+// the front or given the focus where no window manager runs: one keeps them
+// there itself (and xfwm4 takes a client's raise for an activation
+// request), but without one nobody else would. A tool window is a utility window out of the
 // task bar, transient for the program's main window, so that the window
 // manager minimises and restores it with that window and it cannot be lost on
 // its own. Does not provide: hints for child windows, or any check that the
@@ -27,71 +30,79 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <chrono>
 #include <vector>
 
 namespace {
 // The _MOTIF_WM_HINTS record: flags, functions, decorations, input mode,
 // status.
 constexpr long MotifFunctionsFlag = 1, MotifDecorationsFlag = 2;
-constexpr long MotifFunctionResize = 2, MotifFunctionMove = 4;
+constexpr long MotifFunctionResize = 2, MotifFunctionMove = 4, MotifFunctionMinimize = 8,
+               MotifFunctionMaximize = 16, MotifFunctionClose = 32;
 constexpr long MotifDecorationBorder = 2, MotifDecorationResize = 4, MotifDecorationTitle = 8;
 constexpr long NetWmStateAdd = 1, SourceApplication = 1;
 
-// Every atom is interned once, before the first window is shown.
-enum AtomIndex {
-  StateAtom,
-  AboveAtom,
-  SkipTaskbarAtom,
-  TypeAtom,
-  UtilityAtom,
-  MotifAtom,
-  ActiveAtom,
-  ModalAtom,
-  AtomCount
-};
-Atom Atoms[AtomCount];
+Atom AtomOf(LayerAtom atom) { return LayerAtomOf(atom); }
 
-void InternAtoms() {
-  static bool interned = false;
-  if (interned) return;
-  const char* names[AtomCount] = {"_NET_WM_STATE",       "_NET_WM_STATE_ABOVE",
-                                  "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE",
-                                  "_NET_WM_WINDOW_TYPE_UTILITY", "_MOTIF_WM_HINTS",
-                                  "_NET_ACTIVE_WINDOW",  "_NET_WM_STATE_MODAL"};
-  XInternAtoms(fl_display, const_cast<char**>(names), AtomCount, False, Atoms);
-  interned = true;
+// A window not yet taken on by the window manager wishes for states in its
+// _NET_WM_STATE property, beside those FLTK wrote (a modal window's), which
+// the window manager reads as it takes the window on (EWMH).
+void WishStates(Window native, const std::vector<Atom>& wished) {
+  const Atom state = AtomOf(LayerAtom::NetWmState);
+  std::vector<long> states = LayerReadList(native, state, XA_ATOM);
+  for (Atom atom : wished)
+    if (std::find(states.begin(), states.end(), static_cast<long>(atom)) == states.end())
+      states.push_back(static_cast<long>(atom));
+  XChangeProperty(fl_display, native, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
 }
 
+// A managed window asks for a state by a message (EWMH).
 void AddState(Window native, Atom added) {
-  Atom state = Atoms[StateAtom];
-  // The property covers a window manager that reads it at map time, the
-  // message one that already manages the window.
-  if (!LayerListHolds(native, state, added))
-    XChangeProperty(fl_display, native, state, XA_ATOM, 32, PropModeAppend,
-                    reinterpret_cast<unsigned char*>(&added), 1);
-  LayerSendToRoot(native, state, NetWmStateAdd, static_cast<long>(added), 0);
+  LayerSendToRoot(native, AtomOf(LayerAtom::NetWmState), NetWmStateAdd, static_cast<long>(added),
+                  0, SourceApplication);
 }
 
 void MakeUtility(Window native) {
-  Atom utility = Atoms[UtilityAtom];
-  XChangeProperty(fl_display, native, Atoms[TypeAtom], XA_ATOM, 32,
+  Atom utility = AtomOf(LayerAtom::Utility);
+  XChangeProperty(fl_display, native, AtomOf(LayerAtom::WindowType), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<unsigned char*>(&utility), 1);
 }
 
-void DropCaptionButtons(Window native, bool resizable) {
+// The window manager's functions of a window as its style names them: it
+// moves, resizes with a sizing frame, is minimised or maximised on its own
+// only with its box for it, and closes with a window menu. A window
+// without a window menu has no caption buttons either (openbox draws them
+// whatever the functions say, so there the title bar goes too).
+void WriteMotifHints(Window native, DWORD style) {
+  const bool menu = style & WS_SYSMENU, resizable = style & WS_THICKFRAME;
+  long functions = MotifFunctionMove | (resizable ? MotifFunctionResize : 0) |
+                   ((style & WS_MINIMIZEBOX) ? MotifFunctionMinimize : 0) |
+                   ((style & WS_MAXIMIZEBOX) ? MotifFunctionMaximize : 0) |
+                   (menu ? MotifFunctionClose : 0);
   long title = LayerTitleBarKeepsButtons() ? 0 : MotifDecorationTitle;
-  long hints[5] = {MotifFunctionsFlag | MotifDecorationsFlag,
-                   MotifFunctionMove | (resizable ? MotifFunctionResize : 0),
-                   MotifDecorationBorder | title | (resizable ? MotifDecorationResize : 0), 0,
-                   0};
-  Atom motif = Atoms[MotifAtom];
+  long decorations = MotifDecorationBorder | title | (resizable ? MotifDecorationResize : 0);
+  long hints[5] = {MotifFunctionsFlag | (menu ? 0 : MotifDecorationsFlag), functions,
+                   menu ? 0 : decorations, 0, 0};
+  Atom motif = AtomOf(LayerAtom::MotifHints);
   XChangeProperty(fl_display, native, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
 
-// The time an activation request carries.
+// The time of the user's last event that another toolkit's window took.
+Time OtherToolkitsEventTime = 0;
+
+// The time an activation request carries: the later of the user's last
+// event in FLTK's windows and in the file chooser (server times wrap around
+// after 49 days; their difference does not).
 long UserTime() {
-  return static_cast<long>(fl_event_time != 0 ? fl_event_time : LayerServerTime());
+  Time time = fl_event_time;
+  if (static_cast<int32_t>(static_cast<uint32_t>(OtherToolkitsEventTime) -
+                           static_cast<uint32_t>(time)) > 0)
+    time = OtherToolkitsEventTime;
+  return static_cast<long>(time != 0 ? time : LayerServerTime());
 }
 
 // Each tool window belongs to the main window, as a Win32 tool window to its
@@ -105,20 +116,21 @@ void TieToolWindowsToMain() {
       XSetTransientForHint(fl_display, LayerNativeWindow(window), main);
 }
 
-// The hints of a window just shown, after every show.
-void ApplyHints(HWND window) {
+// The wishes of a window that FLTK has just made, before the window manager
+// takes it on: a tool window is a utility window out of the task bar and
+// the pager; a window that stays on top asks to be above the others.
+void WriteWishes(HWND window) {
   LayerWindow* record = LayerFindWindow(window);
   Window native = LayerNativeWindow(window);
   if (!record || !native) return;
+  std::vector<Atom> states;
   if (record->IsToolWindow()) {
-    LayerMapWithoutFocus(native);
     MakeUtility(native);
-    AddState(native, Atoms[SkipTaskbarAtom]);
+    states = {AtomOf(LayerAtom::StateSkipTaskbar), AtomOf(LayerAtom::StateSkipPager)};
   }
-  if (!(record->style & WS_SYSMENU)) DropCaptionButtons(native, record->style & WS_THICKFRAME);
-  if (record->exStyle & WS_EX_TOPMOST) AddState(native, Atoms[AboveAtom]);
-  TieToolWindowsToMain();
-  XFlush(fl_display);
+  WriteMotifHints(native, record->style);
+  if (record->exStyle & WS_EX_TOPMOST) states.push_back(AtomOf(LayerAtom::StateAbove));
+  if (!states.empty()) WishStates(native, states);
 }
 
 // The first shown window that stays on top (the panel), or 0.
@@ -155,10 +167,11 @@ void LayerShowTopLevel(HWND window) {
   Fl_Window* toolkit = LayerToolkitWindow(window);
   LayerToolkitRecord* own = LayerToolkitRecordOf(window);
   if (!toolkit) return;
-  InternAtoms();
-  // The window manager reads a window's type and decorations when it takes
-  // the window on; holding the server until the hints are set makes it read
-  // them, not what was there a moment before.
+  const bool made = !toolkit->shown();
+  // FLTK makes and maps the X window in one call; the map reaches a window
+  // manager as a request that it handles once the server is let go, so
+  // holding the server until the wishes are written makes it read them as
+  // it takes the window on, as it would from a window mapped after them.
   XGrabServer(fl_display);
   const int x = toolkit->x(), y = toolkit->y();
   toolkit->show();
@@ -166,17 +179,20 @@ void LayerShowTopLevel(HWND window) {
     LayerPlaceFrame(LayerNativeWindow(window), x, y);
     own->framePlaced = true;
   }
-  ApplyHints(window);
+  if (made) WriteWishes(window);
+  TieToolWindowsToMain();
   LayerKeepToolWindows(LayerNativeWindow(window));
   XUngrabServer(fl_display);
+  XFlush(fl_display);
   RaiseTopmostWindows();
 }
+
+void LayerNoteOtherToolkitsEvent(Time time) { OtherToolkitsEventTime = time; }
 
 bool LayerBringToFront(HWND window) {
   Window native = LayerNativeWindow(window);
   if (!native) return false;
-  InternAtoms();
-  LayerSendToRoot(native, Atoms[ActiveAtom], SourceApplication, UserTime(), 0);
+  LayerSendToRoot(native, AtomOf(LayerAtom::ActiveWindow), SourceApplication, UserTime(), 0);
   XRaiseWindow(fl_display, native);
   RaiseTopmostWindows();
   XFlush(fl_display);
@@ -238,17 +254,51 @@ bool CoveredByALayerWindow(Window dialog) {
 }
 }  // namespace
 
-void LayerKeepDialogForward(Window dialog) {
-  if (LayerTakeDialogForward() || KeyboardOnALayerWindow() || CoveredByALayerWindow(dialog))
-    LayerBringDialogForward(dialog);
+namespace {
+// Dialogs come forward at most four times a second; one held back by the
+// limit comes forward when its time comes (FLTK runs a due timer as it
+// next waits, and may then sleep on, so the timer brings it itself).
+constexpr auto ForwardInterval = std::chrono::milliseconds(250);
+std::chrono::steady_clock::time_point LastForward;
+
+void BringHeldBackDialog(void* dialog) {
+  LayerBringDialogForward(static_cast<Window>(reinterpret_cast<uintptr_t>(dialog)));
 }
 
+// The dialog's window reports to the layer's connection whenever another
+// window comes over it (VisibilityNotify), beside what it reports to its own.
+void HearWhenCovered(Window dialog) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(fl_display, dialog, &attributes))
+    XSelectInput(fl_display, dialog, attributes.your_event_mask | VisibilityChangeMask);
+}
+
+bool DialogWantsForward(Window dialog) {
+  bool wanted = LayerTakeDialogForward();
+  if (LayerTakeLookAtDialog())
+    wanted = wanted || KeyboardOnALayerWindow() || CoveredByALayerWindow(dialog);
+  return wanted;
+}
+}  // namespace
+
+void LayerKeepDialogForward(Window dialog) {
+  void* held = reinterpret_cast<void*>(static_cast<uintptr_t>(dialog));
+  if (!DialogWantsForward(dialog) || Fl::has_timeout(BringHeldBackDialog, held)) return;
+  const auto waited = std::chrono::steady_clock::now() - LastForward;
+  if (waited >= ForwardInterval) return LayerBringDialogForward(dialog);
+  Fl::add_timeout(std::chrono::duration<double>(ForwardInterval - waited).count(),
+                  BringHeldBackDialog, held);
+}
+
+void LayerDialogGone() { Fl::remove_timeout(BringHeldBackDialog); }
+
 void LayerBringDialogForward(Window dialog) {
-  InternAtoms();
+  LastForward = std::chrono::steady_clock::now();
+  HearWhenCovered(dialog);
   TieToTopmostWindow(dialog);
-  AddState(dialog, Atoms[AboveAtom]);
-  AddState(dialog, Atoms[ModalAtom]);
-  LayerSendToRoot(dialog, Atoms[ActiveAtom], SourceApplication, UserTime(), 0);
+  AddState(dialog, AtomOf(LayerAtom::StateAbove));
+  AddState(dialog, AtomOf(LayerAtom::StateModal));
+  LayerSendToRoot(dialog, AtomOf(LayerAtom::ActiveWindow), SourceApplication, UserTime(), 0);
   XRaiseWindow(fl_display, dialog);
   XSetInputFocus(fl_display, dialog, RevertToParent, CurrentTime);
   XFlush(fl_display);

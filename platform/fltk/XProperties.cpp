@@ -3,14 +3,30 @@
 // the server's time, and which window is the main one: the small pieces
 // that WindowManager.cpp, KeptWindows.cpp and Input.cpp share.
 //
-// Provides: LayerReadList, LayerListHolds, LayerSendToRoot, LayerFrameOf,
-// LayerWindowManagerCheck, LayerMapWithoutFocus, LayerServerTime,
+// Provides: LayerAtomOf, LayerReadList, LayerListHolds, LayerSendToRoot, LayerFrameOf,
+// LayerWindowManagerCheck, LayerServerTime,
 // LayerMainWindow. Does not provide: caching (every read asks the server)
 // or any check that the window manager answered a request.
 #include "platform/fltk/Fltk.h"
 
 #include <FL/x.H>
 #include <X11/Xatom.h>
+
+Atom LayerAtomOf(LayerAtom atom) {
+  constexpr int count = static_cast<int>(LayerAtom::Count);
+  static const char* names[count] = {
+      "WM_STATE",           "_NET_WM_STATE",        "_NET_WM_STATE_ABOVE",
+      "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_MODAL",
+      "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY",
+      "_NET_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW",   "_NET_SUPPORTING_WM_CHECK",
+      "_NET_WM_NAME",       "UTF8_STRING",          "_MOTIF_WM_HINTS",
+      "VOZ_TIME_PROBE"};
+  static Atom atoms[count];
+  static bool interned = false;
+  if (!interned) XInternAtoms(fl_display, const_cast<char**>(names), count, False, atoms);
+  interned = true;
+  return atoms[static_cast<int>(atom)];
+}
 
 std::vector<long> LayerReadList(Window native, Atom property, Atom type) {
   Atom actualType;
@@ -60,19 +76,12 @@ Window LayerFrameOf(Window window) {
 }
 
 Window LayerWindowManagerCheck() {
-  static const Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom check = LayerAtomOf(LayerAtom::SupportingWmCheck);
   std::vector<long> supporting = LayerReadList(RootWindow(fl_display, fl_screen), check, XA_WINDOW);
   if (supporting.empty()) return 0;
   const Window window = static_cast<Window>(supporting[0]);
   std::vector<long> own = LayerReadList(window, check, XA_WINDOW);
   return !own.empty() && static_cast<Window>(own[0]) == window ? window : 0;
-}
-
-void LayerMapWithoutFocus(Window native) {
-  static const Atom userTime = XInternAtom(fl_display, "_NET_WM_USER_TIME", False);
-  long never = 0;
-  XChangeProperty(fl_display, native, userTime, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&never), 1);
 }
 
 namespace {
@@ -85,7 +94,7 @@ Bool IsTimeProbeEvent(Display*, XEvent* event, XPointer window) {
 }  // namespace
 
 Time LayerServerTime() {
-  static const Atom probeProperty = XInternAtom(fl_display, "VOZ_TIME_PROBE", False);
+  const Atom probeProperty = LayerAtomOf(LayerAtom::TimeProbe);
   static Window probe = 0;
   if (!probe) {
     XSetWindowAttributes attributes{};

@@ -201,8 +201,9 @@ a_start() {
 keyboard_on_render() { wait_for 5 focused "$render" && ended_by_escape; }
 no_attention_demanded() { lacks_net_state "$render" DEMANDS_ATTENTION && lacks_net_state "$panel" DEMANDS_ATTENTION; }
 
-# Top-level windows with a title (the window manager's frames have none).
-visible_windows() { xdotool search --onlyvisible --name '.+' 2>/dev/null | sort; }
+# Client windows on the screen: those with a class (icewm names the parts
+# of its frames, but gives them none).
+visible_windows() { xdotool search --onlyvisible --classname '.+' 2>/dev/null | sort; }
 settle() { wait_until_idle "$program_pid"; }
 press() {  # a panel button by the centre of its rectangle
   local y

@@ -81,14 +81,17 @@ class FocusTest : public LayerTest {
 
 // Time 0 asks for no activation, and window managers that prevent focus
 // stealing refuse it: at start, before any event of the user's, the request
-// carries a time from the X server. A tool window comes up asking for no
-// focus (a user time of 0), so that it leaves the keyboard where it is.
-TEST_F(FocusTest, ActivationCarriesARealTimeAndAToolWindowAsksForNoFocus) {
+// carries a time from the X server. No window comes up with a user time of
+// 0: the panel, shown before the main window, would be refused the focus
+// and marked as demanding attention (kwin_x11, icewm); the main window
+// shown after it takes the keyboard.
+TEST_F(FocusTest, ActivationCarriesARealTimeAndNoWindowComesUpAskingForNoFocus) {
   ShowMainAndPanel();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_GT(ActivationTimeOf(NativeOf(Main), [&] { SetForegroundWindow(Main); }), 0);
-  EXPECT_EQ(xinput::CardinalListProperty(NativeOf(Panel), "_NET_WM_USER_TIME", "CARDINAL"),
-            std::vector<long>{0});
+  for (HWND window : {Main, Panel})
+    EXPECT_NE(xinput::CardinalListProperty(NativeOf(window), "_NET_WM_USER_TIME", "CARDINAL"),
+              std::vector<long>{0});
 }
 
 // The keyboard goes from one window to another as the program moves it at
