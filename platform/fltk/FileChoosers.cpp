@@ -11,7 +11,8 @@
 // Provides: LayerRunGtkChooser, LayerRunToolkitChooser. Both open in the
 // folder they are given with the name filled in (GTK's open chooser selects
 // the file, so that Return takes it), show the filters by their own names,
-// and keep the layer's windows drawing while they run. Does not provide:
+// and keep the layer's windows drawing while they run. Both take a typed
+// name whether or not it exists. Does not provide:
 // multiple selection, folders as results, or previews.
 #include "platform/fltk/Fltk.h"
 
@@ -260,14 +261,17 @@ std::string ToolkitFilterEntry(const LayerFileFilter& entry) {
 }
 }  // namespace
 
+// Both dialogs take the name typed as it is, whether or not it exists, as
+// GTK's do: the common dialogs complete it and say when it is not found.
+// An open dialog makes no folders.
 LayerChooserOutcome LayerRunToolkitChooser(const LayerChooserRequest& request,
                                            std::string& chosen, size_t& chosenFilter) {
   std::string filters;
   for (const LayerFileFilter& entry : request.filters)
     filters += (filters.empty() ? "" : "\t") + ToolkitFilterEntry(entry);
-  Fl_File_Chooser chooser(request.folder.c_str(), filters.c_str(),
-                          request.saving ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE,
+  Fl_File_Chooser chooser(request.folder.c_str(), filters.c_str(), Fl_File_Chooser::CREATE,
                           request.title.c_str());
+  if (!request.saving) chooser.newButton->deactivate();
   chooser.filter_value(static_cast<int>(request.selectedFilter));
   if (!request.name.empty()) chooser.value((request.folder + "/" + request.name).c_str());
   chooser.show();
