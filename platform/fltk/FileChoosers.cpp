@@ -12,8 +12,8 @@
 // folder they are given with the name filled in (GTK's open chooser selects
 // the file, so that Return takes it), show the filters by their own names,
 // and keep the layer's windows drawing while they run. Both take a typed
-// name whether or not it exists. Does not provide:
-// multiple selection, folders as results, or previews.
+// name whether or not it exists; FLTK's writes no preferences. Does not
+// provide: multiple selection, folders as results, or previews.
 #include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
@@ -259,6 +259,21 @@ std::string ToolkitFilterEntry(const LayerFileFilter& entry) {
   if (entry.patterns.size() > 1) joined = "{" + joined + "}";
   return entry.name + " (" + joined + ")";
 }
+
+// FLTK's chooser keeps its favourites and the state of its preview in the
+// user's preferences (~/.fltk/fltk.org/filechooser.prefs, or under /etc/fltk
+// without a home), named once, by the first chooser made, and rewritten as
+// every chooser is made. The program keeps no settings, so that first
+// chooser is made, and dropped, with a home below which nothing can be
+// made; every later chooser reads and writes there, and names the real home
+// among its favourites.
+void NameToolkitPreferencesWhereNothingIsWritten() {
+  static bool named = false;
+  if (named) return;
+  named = true;
+  LayerWithHomeWhereNothingIsMade(
+      [] { Fl_File_Chooser first(nullptr, "*", Fl_File_Chooser::SINGLE, ""); });
+}
 }  // namespace
 
 // Both dialogs take the name typed as it is, whether or not it exists, as
@@ -269,6 +284,7 @@ LayerChooserOutcome LayerRunToolkitChooser(const LayerChooserRequest& request,
   std::string filters;
   for (const LayerFileFilter& entry : request.filters)
     filters += (filters.empty() ? "" : "\t") + ToolkitFilterEntry(entry);
+  NameToolkitPreferencesWhereNothingIsWritten();
   Fl_File_Chooser chooser(request.folder.c_str(), filters.c_str(), Fl_File_Chooser::CREATE,
                           request.title.c_str());
   if (!request.saving) chooser.newButton->deactivate();

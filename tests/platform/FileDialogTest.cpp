@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -541,6 +542,24 @@ TEST_P(TypedNameTest, WithoutGtkTheToolkitsChooserGivesTheSamePath) {
     EXPECT_EQ(driver.Other, "") << "the chooser opened a window of its own";
     return chosen;
   });
+}
+
+// Without GTK the dialogs write nothing in the home, for the toolkit's
+// chooser neither.
+TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserWritesNothingInTheHome) {
+  LayerFailCall(LayerCall::LoadGtk);
+  const std::string home = Folder + "/home";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  ASSERT_EQ(setenv("HOME", home.c_str(), 1), 0);
+  for (bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "save" : "open");
+    ToolkitChooserDriver driver(Folder + "/pos");
+    EXPECT_TRUE(saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request));
+  }
+  std::string written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+    written += entry.path().string() + " ";
+  EXPECT_EQ(written, "");
 }
 
 TEST_F(FileDialogTest, AWrongStructureSizeIsRefusedAtOnce) {
