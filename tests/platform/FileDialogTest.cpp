@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -497,17 +496,10 @@ class ToolkitChooserDriver {
   std::string Typed;
 };
 
-// The toolkit's filter entries as the request names them, and the given one
-// selected; the toolkit adds its own entries after them.
-std::vector<std::string> LeadingFilters(const ShownChooser& shown) {
-  const size_t count = std::min<size_t>(shown.Filters.size(), 2);
-  return {shown.Filters.begin(), shown.Filters.begin() + count};
-}
-
 // Without GTK each dialog opens as it does with GTK's chooser: in the
 // folder of the name it is given, with that name filled in, under the
-// platform's title, with the filter entries by their own names, making
-// folders only where it saves. A GTK chooser that opened
+// platform's title, with the filter entries by their own names and no
+// others, making folders only where it saves. A GTK chooser that opened
 // instead would be read and cancelled.
 TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserOpensTheSameWay) {
   LayerFailCall(LayerCall::LoadGtk);
@@ -522,7 +514,7 @@ TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserOpensTheSameWay) {
     EXPECT_TRUE(saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request));
     EXPECT_EQ(gtk.Shown.Title, "") << "GTK's chooser opened";
     EXPECT_EQ(driver.Shown.Title, saving ? "Save As" : "Open");
-    EXPECT_EQ(LeadingFilters(driver.Shown),
+    EXPECT_EQ(driver.Shown.Filters,
               (std::vector<std::string>{"Zanto files (*.zto)", "All files (*)"}));
     EXPECT_EQ(driver.Shown.Filter, saving ? "All files (*)" : "Zanto files (*.zto)");
     EXPECT_EQ(driver.MakesFolders, saving);
@@ -560,6 +552,22 @@ TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserWritesNothingInTheHome) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
     written += entry.path().string() + " ";
   EXPECT_EQ(written, "");
+}
+
+// Without GTK the toolkit's chooser offers the request's filter entries
+// alone: not its own for all files where none of them lists all files, nor
+// one for a pattern of the player's own. A request without entries gets
+// the toolkit's one for all files.
+TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserOffersTheRequestsFiltersAlone) {
+  LayerFailCall(LayerCall::LoadGtk);
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {"Zanto files\0*.zto\0", {"Zanto files (*.zto)"}}, {nullptr, {"All Files (*)"}}};
+  for (const auto& [filter, offered] : cases) {
+    Request.lpstrFilter = filter;
+    ToolkitChooserDriver driver;
+    GetOpenFileNameA(&Request);
+    EXPECT_EQ(driver.Shown.Filters, offered);
+  }
 }
 
 TEST_F(FileDialogTest, AWrongStructureSizeIsRefusedAtOnce) {
