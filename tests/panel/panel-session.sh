@@ -555,6 +555,12 @@ case "$case_name" in
     # Unlike GTK's, the toolkit's chooser keeps nothing.
     kept=$(cd "$HOME" && find . -mindepth 1 | sort)
     [[ -z "$kept" ]] || fail "the toolkit's chooser left files in the home folder: $kept"
+    # Nor, run without a home, under /etc.
+    launcher=(env -u HOME "${own_etc[@]}")
+    start
+    cancel_both_dialogs
+    stop
+    [[ -z "$(etc_changes)" ]] || fail "the toolkit's chooser changed /etc: $(etc_changes)"
     ;;
 
   *) fail "unknown case" ;;
