@@ -2,10 +2,10 @@
 //
 // Provides: LayerDisplayAvailable, LayerDisplayName, LayerPumpEvents,
 // LayerWaitForEvent, LayerEventDepth, LayerScreenDpi, LayerViewable,
-// LayerWaitUntilViewable, LayerWaitUntilOnScreen and
-// LayerReclaimErrorHandler. Every window the layer or FLTK shows names the
-// program in WM_CLASS (as "vozididudira", "Vozididudira"), whatever its
-// window class. A failed request of any X
+// LayerWaitUntilViewable, LayerWaitUntilOnScreen, LayerReclaimErrorHandler
+// and LayerWithHomeWhereNothingIsMade. Every window the layer or FLTK
+// shows names the program in WM_CLASS (as "vozididudira",
+// "Vozididudira"), whatever its window class. A failed request of any X
 // connection of the process leaves the program running, also once a
 // toolkit with a connection of its own has set its own handler; the errors
 // that toolkit traps still reach it. FLTK writes no preferences file for
@@ -77,21 +77,27 @@ const char* ProgramInstanceName() {
 // file system taking it for "nobody", who may read the files but write
 // nothing there. The options the files hold still count.
 void ReadToolkitOptionsWritingNothing() {
-  constexpr uid_t Nobody = 65534;
+  LayerWithHomeWhereNothingIsMade([] {
+    constexpr uid_t Nobody = 65534;
+    const uid_t user = setfsuid(Nobody);
+    const gid_t group = setfsgid(Nobody);
+    Fl::option(Fl::OPTION_VISIBLE_FOCUS);
+    setfsgid(group);
+    setfsuid(user);
+  });
+}
+}  // namespace
+
+void LayerWithHomeWhereNothingIsMade(void (*action)()) {
   const char* home = std::getenv("HOME");
   const std::string savedHome = home ? home : "";
   setenv("HOME", "/dev/null", 1);
-  const uid_t user = setfsuid(Nobody);
-  const gid_t group = setfsgid(Nobody);
-  Fl::option(Fl::OPTION_VISIBLE_FOCUS);
-  setfsgid(group);
-  setfsuid(user);
+  action();
   if (home)
     setenv("HOME", savedHome.c_str(), 1);
   else
     unsetenv("HOME");
 }
-}  // namespace
 
 void LayerReclaimErrorHandler() { XSetErrorHandler(IgnoreFailedRequest); }
 

@@ -11,17 +11,21 @@
 // Provides: LayerRunGtkChooser, LayerRunToolkitChooser. Both open in the
 // folder they are given with the name filled in (GTK's open chooser selects
 // the file, so that Return takes it), show the filters by their own names,
-// and keep the layer's windows drawing while they run. Does not provide:
-// multiple selection, folders as results, or previews.
+// and keep the layer's windows drawing while they run. Both take a typed
+// name whether or not it exists, and offer the request's filters alone;
+// FLTK's writes no preferences. Does not provide: multiple selection,
+// folders as results, or previews.
 #include "platform/fltk/Fltk.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_File_Chooser.H>
 #include <FL/filename.H>
 #include <FL/x.H>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -315,16 +319,51 @@ std::string ToolkitFilterEntry(const LayerFileFilter& entry) {
   if (entry.patterns.size() > 1) joined = "{" + joined + "}";
   return entry.name + " (" + joined + ")";
 }
+
+// FLTK's chooser keeps its favourites and the state of its preview in the
+// user's preferences (~/.fltk/fltk.org/filechooser.prefs, or under /etc/fltk
+// without a home), named once, by the first chooser made, and rewritten as
+// every chooser is made. The program keeps no settings, so that first
+// chooser is made, and dropped, with a home below which nothing can be
+// made; every later chooser reads and writes there, and names the real home
+// among its favourites.
+void NameToolkitPreferencesWhereNothingIsWritten() {
+  static bool named = false;
+  if (named) return;
+  named = true;
+  LayerWithHomeWhereNothingIsMade(
+      [] { Fl_File_Chooser first(nullptr, "*", Fl_File_Chooser::SINGLE, ""); });
+}
+
+// FLTK adds an entry for all files (where none of the request's lists them
+// all) and one that asks for a pattern of the player's own after the
+// request's entries; the dialog offers the request's entries alone, as
+// GTK's does, so the entry chosen is always one of them.
+void OfferOnlyTheRequestsFilters(const Fl_File_Chooser& chooser, size_t count) {
+  Fl_Window* window = chooser.newButton->window();
+  for (int i = 0; i < window->children(); ++i) {
+    Fl_Group* group = window->child(i)->as_group();
+    for (int j = 0; group && j < group->children(); ++j)
+      if (auto* choice = dynamic_cast<Fl_Choice*>(group->child(j)))
+        while (choice->size() - 1 > static_cast<int>(std::max<size_t>(count, 1)))
+          choice->remove(choice->size() - 2);
+  }
+}
 }  // namespace
 
+// Both dialogs take the name typed as it is, whether or not it exists, as
+// GTK's do: the common dialogs complete it and say when it is not found.
+// An open dialog makes no folders.
 LayerChooserOutcome LayerRunToolkitChooser(const LayerChooserRequest& request,
                                            std::string& chosen, size_t& chosenFilter) {
   std::string filters;
   for (const LayerFileFilter& entry : request.filters)
     filters += (filters.empty() ? "" : "\t") + ToolkitFilterEntry(entry);
-  Fl_File_Chooser chooser(request.folder.c_str(), filters.c_str(),
-                          request.saving ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE,
+  NameToolkitPreferencesWhereNothingIsWritten();
+  Fl_File_Chooser chooser(request.folder.c_str(), filters.c_str(), Fl_File_Chooser::CREATE,
                           request.title.c_str());
+  if (!request.saving) chooser.newButton->deactivate();
+  OfferOnlyTheRequestsFilters(chooser, request.filters.size());
   chooser.filter_value(static_cast<int>(request.selectedFilter));
   if (!request.name.empty()) chooser.value((request.folder + "/" + request.name).c_str());
   chooser.show();

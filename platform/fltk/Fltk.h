@@ -70,6 +70,11 @@ void LayerWaitUntilViewable(Window native);
 // traps, so those errors still reach GTK.
 void LayerReclaimErrorHandler();
 
+// Runs action with HOME at /dev/null, below which nothing can be made, and
+// then puts HOME back: FLTK names the user's preferences file from it once,
+// as a preferences object is made, and writes there later.
+void LayerWithHomeWhereNothingIsMade(void (*action)());
+
 // ---------------------------------------------------------------------------
 // Windows and their input (ToolkitWindows.cpp, NativeWindow.cpp, Input.cpp).
 

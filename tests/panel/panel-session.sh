@@ -545,11 +545,22 @@ case "$case_name" in
       "$out/empty" "$gtk" "$program" >"$out/without-gtk.sh"
     chmod +x "$out/without-gtk.sh"
     program="$out/without-gtk.sh"
+    export HOME="$out/home"
+    mkdir -p "$HOME"
     start
     cancel_both_dialogs
     grep -q libgtk-x11 "/proc/$program_pid/maps" && fail "the program loaded GTK 2"
     [[ -z $(ls -A "$files") ]] || fail "a cancelled dialog made files: $(ls -A "$files")"
     stop
+    # Unlike GTK's, the toolkit's chooser keeps nothing.
+    kept=$(cd "$HOME" && find . -mindepth 1 | sort)
+    [[ -z "$kept" ]] || fail "the toolkit's chooser left files in the home folder: $kept"
+    # Nor, run without a home, under /etc.
+    launcher=(env -u HOME "${own_etc[@]}")
+    start
+    cancel_both_dialogs
+    stop
+    [[ -z "$(etc_changes)" ]] || fail "the toolkit's chooser changed /etc: $(etc_changes)"
     ;;
 
   *) fail "unknown case" ;;

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -21,6 +21,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -428,23 +429,32 @@ TEST_F(FileDialogTest, AnErrorOnGtksConnectionEndsNothingAndOneThatGtkTrapsReach
 
 // FLTK's own chooser, which serves where GTK cannot be loaded, read inside
 // the dialog's own loop (a timeout of FLTK's, whose loop the chooser runs)
-// once it is up, as the only window of the test, and then closed with the
-// path given put in its name field, or else with the name it was given.
+// once it is up, as the only window of the test, and then closed: with the
+// path given typed into its name field and Return pressed there, or else
+// with the name it was given. A window that the chooser opens over itself
+// (an alert) is closed and named by its title or its first text; a chooser
+// that stays open is cancelled.
 class ToolkitChooserDriver {
  public:
   explicit ToolkitChooserDriver(std::string typed = "") : Typed(std::move(typed)) {
     Fl::add_timeout(0.1, Look, this);
   }
-  ~ToolkitChooserDriver() { Fl::remove_timeout(Look, this); }
+  ~ToolkitChooserDriver() {
+    Fl::remove_timeout(Look, this);
+    Fl::remove_timeout(CloseOther, this);
+  }
   ShownChooser Shown;
+  bool MakesFolders = false;
+  std::string Other;  // names a window the chooser opened, or ""
 
  private:
-  static Fl_Choice* FilterChoice(Fl_Group& group) {
+  template <typename Widget>
+  static Widget* Find(Fl_Group& group) {
     for (int i = 0; i < group.children(); ++i) {
       Fl_Widget* child = group.child(i);
-      if (auto* choice = dynamic_cast<Fl_Choice*>(child)) return choice;
+      if (auto* widget = dynamic_cast<Widget*>(child)) return widget;
       if (Fl_Group* inner = child->as_group())
-        if (Fl_Choice* choice = FilterChoice(*inner)) return choice;
+        if (Widget* widget = Find<Widget>(*inner)) return widget;
     }
     return nullptr;
   }
@@ -455,28 +465,42 @@ class ToolkitChooserDriver {
     auto* chooser = static_cast<Fl_File_Chooser*>(window->user_data());
     self->Shown.Title = window->label() ? window->label() : "";
     self->Shown.File = chooser->value() ? chooser->value() : "";
-    if (Fl_Choice* choice = FilterChoice(*window)) {
+    self->MakesFolders = chooser->newButton->active();
+    if (auto* choice = Find<Fl_Choice>(*window)) {
       for (int i = 0; i + 1 < choice->size(); ++i)
         if (choice->text(i)) self->Shown.Filters.push_back(choice->text(i));
       self->Shown.Filter = choice->text() ? choice->text() : "";
     }
-    if (!self->Typed.empty()) chooser->value(self->Typed.c_str());
+    if (!self->Typed.empty()) self->TypeAndReturn(*window);
+    if (chooser->shown() && !self->Other.empty()) chooser->value("");
     chooser->hide();
+  }
+  void TypeAndReturn(Fl_Window& window) {
+    Fl_Input* name = Find<Fl_Input>(window);
+    name->value(Typed.c_str());
+    name->take_focus();
+    Fl::e_keysym = FL_Enter;
+    Fl::e_text = const_cast<char*>("\r");
+    Fl::e_length = 1;
+    Fl::add_timeout(0.5, CloseOther, this);
+    Fl::handle(FL_KEYBOARD, &window);
+  }
+  static void CloseOther(void* data) {
+    auto* self = static_cast<ToolkitChooserDriver*>(data);
+    Fl_Window* other = Fl::first_window();
+    if (!other || other->user_data() != nullptr) return Fl::repeat_timeout(0.1, CloseOther, data);
+    const char* text = other->label() ? other->label() : other->child(0)->label();
+    self->Other = text ? text : "untitled";
+    other->hide();
   }
   std::string Typed;
 };
 
-// The toolkit's filter entries as the request names them, and the given one
-// selected; the toolkit adds its own entries after them.
-std::vector<std::string> LeadingFilters(const ShownChooser& shown) {
-  const size_t count = std::min<size_t>(shown.Filters.size(), 2);
-  return {shown.Filters.begin(), shown.Filters.begin() + count};
-}
-
 // Without GTK each dialog opens as it does with GTK's chooser: in the
 // folder of the name it is given, with that name filled in, under the
-// platform's title, with the filter entries by their own names. A GTK
-// chooser that opened instead would be read and cancelled.
+// platform's title, with the filter entries by their own names and no
+// others, making folders only where it saves. A GTK chooser that opened
+// instead would be read and cancelled.
 TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserOpensTheSameWay) {
   LayerFailCall(LayerCall::LoadGtk);
   const std::string chosen = Folder + "/b.zto";
@@ -490,22 +514,60 @@ TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserOpensTheSameWay) {
     EXPECT_TRUE(saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request));
     EXPECT_EQ(gtk.Shown.Title, "") << "GTK's chooser opened";
     EXPECT_EQ(driver.Shown.Title, saving ? "Save As" : "Open");
-    EXPECT_EQ(LeadingFilters(driver.Shown),
+    EXPECT_EQ(driver.Shown.Filters,
               (std::vector<std::string>{"Zanto files (*.zto)", "All files (*)"}));
     EXPECT_EQ(driver.Shown.Filter, saving ? "All files (*)" : "Zanto files (*.zto)");
+    EXPECT_EQ(driver.MakesFolders, saving);
     EXPECT_EQ(driver.Shown.File, chosen);
     EXPECT_EQ(std::string(File.data()), chosen);
   }
 }
 
-// Without GTK a name that the toolkit's chooser hands back is completed by
-// the same rule.
+// Without GTK a name typed into the toolkit's chooser is taken as it is,
+// whether or not it exists, and completed by the same rule.
 TEST_P(TypedNameTest, WithoutGtkTheToolkitsChooserGivesTheSamePath) {
   LayerFailCall(LayerCall::LoadGtk);
   ExpectChosen([&](const std::string& path) {
     ToolkitChooserDriver driver(path);
-    return GetParam().Saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request);
+    const BOOL chosen =
+        GetParam().Saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request);
+    EXPECT_EQ(driver.Other, "") << "the chooser opened a window of its own";
+    return chosen;
   });
+}
+
+// Without GTK the dialogs write nothing in the home, for the toolkit's
+// chooser neither.
+TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserWritesNothingInTheHome) {
+  LayerFailCall(LayerCall::LoadGtk);
+  const std::string home = Folder + "/home";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  ASSERT_EQ(setenv("HOME", home.c_str(), 1), 0);
+  for (bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "save" : "open");
+    ToolkitChooserDriver driver(Folder + "/pos");
+    EXPECT_TRUE(saving ? GetSaveFileNameA(&Request) : GetOpenFileNameA(&Request));
+  }
+  std::string written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+    written += entry.path().string() + " ";
+  EXPECT_EQ(written, "");
+}
+
+// Without GTK the toolkit's chooser offers the request's filter entries
+// alone: not its own for all files where none of them lists all files, nor
+// one for a pattern of the player's own. A request without entries gets
+// the toolkit's one for all files.
+TEST_F(FileDialogTest, WithoutGtkTheToolkitsChooserOffersTheRequestsFiltersAlone) {
+  LayerFailCall(LayerCall::LoadGtk);
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {"Zanto files\0*.zto\0", {"Zanto files (*.zto)"}}, {nullptr, {"All Files (*)"}}};
+  for (const auto& [filter, offered] : cases) {
+    Request.lpstrFilter = filter;
+    ToolkitChooserDriver driver;
+    GetOpenFileNameA(&Request);
+    EXPECT_EQ(driver.Shown.Filters, offered);
+  }
 }
 
 TEST_F(FileDialogTest, AWrongStructureSizeIsRefusedAtOnce) {
