@@ -50,6 +50,34 @@ std::vector<Window> ShownToolWindows() {
   return tools;
 }
 
+bool Viewable(Window native) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(fl_display, native, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+// An iconic tool window shown again. ICCCM has mapping it restore it, and
+// most window managers keep an iconic window unmapped and do so. muffin
+// keeps it mapped, so a map request never reaches it, and it restores a
+// window only on its activation (it honours neither WM_CHANGE_STATE to
+// NormalState nor a request to take _NET_WM_STATE_HIDDEN away): there the
+// tool window is activated, and then the window that was active before, so
+// that the keyboard goes back where it was.
+void Restore(Window tool) {
+  if (!Viewable(tool)) {
+    XMapWindow(fl_display, tool);
+    return;
+  }
+  const Atom activate = LayerAtomOf(LayerAtom::ActiveWindow);
+  std::vector<long> active =
+      LayerReadList(RootWindow(fl_display, fl_screen), activate, XA_WINDOW);
+  const Window before = active.empty() ? 0 : static_cast<Window>(active[0]);
+  const long now = static_cast<long>(LayerServerTime());
+  LayerSendToRoot(tool, activate, SourceApplication, now, static_cast<long>(before));
+  if (before && before != tool)
+    LayerSendToRoot(before, activate, SourceApplication, now, static_cast<long>(tool));
+}
+
 // Tool windows in the main window's state. Without a window manager no
 // window has a state, and nothing is done.
 void FollowMainWindow() {
@@ -59,7 +87,7 @@ void FollowMainWindow() {
   for (Window tool : ShownToolWindows()) {
     long toolState = ManagedState(tool);
     if (mainState == NormalState && toolState == IconicState)
-      XMapWindow(fl_display, tool);  // ICCCM: mapping an iconic window restores it
+      Restore(tool);
     else if (mainState == IconicState && toolState == NormalState)
       XIconifyWindow(fl_display, tool, fl_screen);
   }
