@@ -39,6 +39,19 @@ void KeepTheBoxForward(void*) {
   BoxPresented = true;
   LayerBringDialogForward(fl_xid(box));
 }
+// FLTK makes the box transient for the window it last heard from, as it
+// maps it; that is made the window that stays on top (the panel), so that
+// the window manager takes the box on above it from the start, as Win32
+// keeps a dialog of a topmost owner above it (fluxbox stacks a transient
+// window with its owner, and leaves one of the rendering window below the
+// panel).
+void OwnedByTheTopmostWindow() {
+  for (HWND window : LayerTopLevelWindows()) {
+    Fl_Window* toolkit = LayerToolkitWindow(window);
+    if ((window->exStyle & WS_EX_TOPMOST) && toolkit && toolkit->shown())
+      return Fl::first_window(toolkit);
+  }
+}
 }  // namespace
 
 void LayerRunAlertBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
@@ -51,6 +64,7 @@ void LayerRunAlertBox(LPCSTR text, LPCSTR caption, bool errorIcon) {
   fl_close = "OK";
   BoxPresented = false;
   Fl::add_check(KeepTheBoxForward);
+  OwnedByTheTopmostWindow();
   fl_alert("%s", text);
   Fl::remove_check(KeepTheBoxForward);
   LayerDialogGone();

@@ -279,6 +279,18 @@ int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   return response;
 }
 
+// The chooser leaves the screen by a request on the layer's own connection,
+// ahead of the activation that gives the keyboard back to the window active
+// before it: the window manager then hears of the unmap first. Left to
+// GTK's connection, the unmap may reach it second, and a manager that
+// redirects the activation of a window to its modal dialog still on the
+// screen (xfwm4 does) passes the focus on to another window as the dialog
+// goes.
+void LeaveTheScreen(const GtkCalls& gtk, GtkWidget* dialog) {
+  XWithdrawWindow(fl_display, gtk.window_xid(gtk.get_window(dialog)), fl_screen);
+  XFlush(fl_display);
+}
+
 }  // namespace
 
 LayerChooserOutcome LayerRunGtkChooser(const LayerChooserRequest& request, std::string& chosen,
@@ -292,6 +304,7 @@ LayerChooserOutcome LayerRunGtkChooser(const LayerChooserRequest& request, std::
   ShowOver(*gtk, dialog, request.owner);
   LayerChooserOutcome outcome = LayerChooserOutcome::Cancelled;
   const int response = RunModal(*gtk, dialog);
+  LeaveTheScreen(*gtk, dialog);
   LayerDialogGone();
   // The answer came from the user's key or press in the chooser just now.
   LayerNoteOtherToolkitsEvent(LayerServerTime());
