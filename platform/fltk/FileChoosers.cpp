@@ -258,6 +258,13 @@ void WaitForEitherToolkit(const GtkCalls& gtk) {
   gtk.context_release(context);
 }
 
+// A chooser's look after each batch of events, from the first in which
+// its window is on the screen (presented) on.
+void KeepShownDialogForward(Window native, bool& presented) {
+  if (!presented) presented = LayerViewable(native);
+  if (presented) LayerKeepDialogForward(native);
+}
+
 // Once the dialog is on the screen, it is brought forward whenever one of
 // the layer's windows (all disabled meanwhile) is clicked or activated, or
 // after a change of them holds the keyboard or stands above it; the window
@@ -272,8 +279,7 @@ int RunModal(const GtkCalls& gtk, GtkWidget* dialog) {
   while (response == ResponseNone) {
     while (gtk.events_pending() && response == ResponseNone) gtk.main_iteration();
     if (response != ResponseNone) break;
-    if (!presented) presented = LayerViewable(native);
-    if (presented) LayerKeepDialogForward(native);
+    KeepShownDialogForward(native, presented);
     WaitForEitherToolkit(gtk);
   }
   return response;
@@ -362,6 +368,17 @@ void OfferOnlyTheRequestsFilters(const Fl_File_Chooser& chooser, size_t count) {
           choice->remove(choice->size() - 2);
   }
 }
+
+// FLTK's chooser keeps forward as GTK's: without a window manager nothing
+// else would give it the keyboard, and a click on a disabled window or its
+// activation brings it forward again.
+void RunWhileShown(Fl_File_Chooser& chooser) {
+  bool presented = false;
+  while (chooser.shown()) {
+    Fl::wait();
+    if (chooser.shown()) KeepShownDialogForward(fl_xid(chooser.newButton->window()), presented);
+  }
+}
 }  // namespace
 
 // Both dialogs take the name typed as it is, whether or not it exists, as
@@ -380,7 +397,8 @@ LayerChooserOutcome LayerRunToolkitChooser(const LayerChooserRequest& request,
   chooser.filter_value(static_cast<int>(request.selectedFilter));
   if (!request.name.empty()) chooser.value((request.folder + "/" + request.name).c_str());
   chooser.show();
-  while (chooser.shown()) Fl::wait();
+  RunWhileShown(chooser);
+  LayerDialogGone();
   if (chooser.value() == nullptr) return LayerChooserOutcome::Cancelled;
   chosen = chooser.value();
   chosenFilter = static_cast<size_t>(chooser.filter_value());

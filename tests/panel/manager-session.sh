@@ -12,6 +12,9 @@
 #   dialogs  (one start)    dialog_above_panel, dialog_keyboard,
 #            dialog_no_attention, active_restored, open_input, box_input, keyboard_elsewhere,
 #            panel_minimised_alone_back, panel_follows_render
+#   fallback_dialog (one start, GTK 2 hidden: FLTK's chooser)
+#            dialog_above_panel, dialog_keyboard, dialog_no_attention,
+#            active_restored, open_input
 # Screenshots, the program's output and a failure's screen go to the
 # output folder.
 set -uo pipefail
@@ -309,23 +312,19 @@ end_catcher() {
   wait_for not catcher_shown
 }
 
-dialogs_case() {
+# Starts the program, scrambles the puzzle and shoots it: the picture input
+# during a dialog is to leave as it is.
+start_scrambled() {
   start
   wait_for on_screen "$panel" || fail "the panel is not on the screen"
   press scramble
   settle
   shoot before
   known="$(visible_windows)"
-
-  activate "$panel"
-  wait_for 5 is_active "$panel"
-  xdotool key alt+s
-  open_dialog "Alt+S"
-  dialog_checks "Save As dialog"
-  close_dialog Escape
-  check active_restored "the panel is not active again after the Save As dialog" \
-    wait_for 5 is_active "$panel"
-
+}
+# The Open dialog opened by the Load button: its checks, then input during
+# it, which is to change nothing then or after it closes.
+open_dialog_input_checks() {
   press load
   open_dialog "Load"
   dialog_checks "Open dialog"
@@ -336,6 +335,21 @@ dialogs_case() {
   close_dialog Escape
   check open_input "input during the Open dialog changed the picture, opened a window or lowered the panel" \
     changed_nothing
+}
+
+dialogs_case() {
+  start_scrambled
+
+  activate "$panel"
+  wait_for 5 is_active "$panel"
+  xdotool key alt+s
+  open_dialog "Alt+S"
+  dialog_checks "Save As dialog"
+  close_dialog Escape
+  check active_restored "the panel is not active again after the Save As dialog" \
+    wait_for 5 is_active "$panel"
+
+  open_dialog_input_checks
 
   press load
   open_dialog "Load"
@@ -358,6 +372,27 @@ dialogs_case() {
   close_dialog Return
 
   if [[ $window_manager -eq 1 ]]; then minimise_checks; fi
+  stop force
+}
+
+# FLTK's own chooser, where GTK 2 cannot be loaded, as GTK's: opened from
+# the active panel it stands above the panel with the keyboard, hands the
+# panel back when cancelled, and input during it changes nothing.
+fallback_dialog_case() {
+  program=$(launcher_without_gtk "$program" "$out") || give_up "no GTK 2 library to hide"
+  start_scrambled
+
+  activate "$panel"
+  wait_for 5 is_active "$panel"
+  xdotool key alt+l
+  open_dialog "Alt+L"
+  grep -q libgtk-x11 "/proc/$program_pid/maps" && give_up "the program loaded GTK 2"
+  dialog_checks "Open dialog"
+  close_dialog Escape
+  check active_restored "the panel is not active again after the Open dialog" \
+    wait_for 5 is_active "$panel"
+
+  open_dialog_input_checks
   stop force
 }
 
@@ -385,6 +420,7 @@ minimise_checks() {
 case "$case_name" in
   starts) for _ in 1 2 3 4 5; do start; a_start; done ;;
   dialogs) dialogs_case ;;
+  fallback_dialog) fallback_dialog_case ;;
   *) fail "unknown case" ;;
 esac
 report

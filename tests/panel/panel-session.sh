@@ -536,15 +536,7 @@ case "$case_name" in
     ;;
 
   without_gtk)  # FLTK's own chooser serves where GTK 2 cannot be loaded
-    # The program runs in a mount namespace of its own, where an empty file
-    # stands over the library.
-    gtk=$(readlink -f "$(ldconfig -p | awk '$1 == "libgtk-x11-2.0.so.0" { print $NF; exit }')")
-    [[ -f "$gtk" ]] || fail "no GTK 2 library to hide"
-    : >"$out/empty"
-    printf '#!/bin/sh\nexec unshare -m sh -c '"'"'mount --bind "$1" "$2" && exec "$3"'"'"' sh %q %q %q\n' \
-      "$out/empty" "$gtk" "$program" >"$out/without-gtk.sh"
-    chmod +x "$out/without-gtk.sh"
-    program="$out/without-gtk.sh"
+    program=$(launcher_without_gtk "$program" "$out") || fail "no GTK 2 library to hide"
     export HOME="$out/home"
     mkdir -p "$HOME"
     start

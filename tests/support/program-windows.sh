@@ -91,3 +91,19 @@ on_screen() {
 not() { ! "$@"; }
 # Brings a minimised window back as a task bar or pager does.
 restore() { xdotool windowactivate "$1" 2>/dev/null; xdotool windowmap "$1" 2>/dev/null; }
+
+# Writes a launcher that runs the program in a mount namespace of its own,
+# where an empty file stands over the GTK 2 library, so that the program
+# falls back to FLTK's chooser; prints its path. Fails where no GTK 2
+# library is installed to hide.
+#   program=$(launcher_without_gtk PROGRAM FOLDER)
+launcher_without_gtk() {
+  local gtk
+  gtk=$(readlink -f "$(ldconfig -p | awk '$1 == "libgtk-x11-2.0.so.0" { print $NF; exit }')")
+  [[ -f "$gtk" ]] || return 1
+  : >"$2/empty"
+  printf '#!/bin/sh\nexec unshare -m sh -c '"'"'mount --bind "$1" "$2" && exec "$3"'"'"' sh %q %q %q\n' \
+    "$2/empty" "$gtk" "$1" >"$2/without-gtk.sh"
+  chmod +x "$2/without-gtk.sh"
+  echo "$2/without-gtk.sh"
+}
