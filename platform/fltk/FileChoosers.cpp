@@ -11,7 +11,9 @@
 // Provides: LayerRunGtkChooser, LayerRunToolkitChooser. Both open in the
 // folder they are given with the name filled in (GTK's open chooser selects
 // the file, so that Return takes it), show the filters by their own names,
-// and keep the layer's windows drawing while they run. Both take a typed
+// and keep the layer's windows drawing while they run; once on the screen
+// both come forward with the keyboard when the layer's disabled windows
+// hold it or cover them, or one is clicked or activated. Both take a typed
 // name whether or not it exists, and offer the request's filters alone;
 // FLTK's writes no preferences. Does not provide: multiple selection,
 // folders as results, or previews.
