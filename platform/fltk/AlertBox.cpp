@@ -46,11 +46,7 @@ void KeepTheBoxForward(void*) {
 // window with its owner, and leaves one of the rendering window below the
 // panel).
 void OwnedByTheTopmostWindow() {
-  for (HWND window : LayerTopLevelWindows()) {
-    Fl_Window* toolkit = LayerToolkitWindow(window);
-    if ((window->exStyle & WS_EX_TOPMOST) && toolkit && toolkit->shown())
-      return Fl::first_window(toolkit);
-  }
+  if (Fl_Window* topmost = LayerToolkitWindow(LayerTopmostWindow())) Fl::first_window(topmost);
 }
 }  // namespace
 

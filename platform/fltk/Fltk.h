@@ -183,6 +183,10 @@ HWND LayerMainWindow();
 // chosen in the chooser).
 void LayerNoteOtherToolkitsEvent(Time time);
 
+// The first shown top-level window that stays on top (the panel), or null:
+// the owner the window manager keeps dialogs above.
+HWND LayerTopmostWindow();
+
 // A dialog's X window that is on the screen: kept above the windows that
 // stay on top (transient for the first of them, and _NET_WM_STATE_ABOVE)
 // and marked modal (_NET_WM_STATE_MODAL), activated with the time of the

@@ -3,10 +3,10 @@
 //
 // Provides: LayerShowTopLevel, LayerBringToFront, LayerGiveInputFocus,
 // LayerBringDialogForward (a dialog or box above the rest),
-// LayerKeepDialogForward, LayerNoteOtherToolkitsEvent. Activation requests
-// carry the time of the user's last event, in FLTK's windows or the file
-// chooser's, or before any, a time from the X server: time 0
-// asks for no activation, which window managers that prevent focus stealing
+// LayerKeepDialogForward, LayerNoteOtherToolkitsEvent, LayerTopmostWindow.
+// Activation requests carry the time of the user's last event, in FLTK's
+// windows or the file chooser's, or before any, a time from the X server:
+// time 0 asks for no activation, which window managers that prevent focus stealing
 // refuse. The input focus is set at the server's time, never at an older
 // event's, which the server ignores once the focus has changed since; giving
 // it asks for no activation (FLTK's own request, with time 0, is not made). A
@@ -133,19 +133,12 @@ void WriteWishes(HWND window) {
   if (!states.empty()) WishStates(native, states);
 }
 
-// The first shown window that stays on top (the panel), or 0.
-Window TopmostWindow() {
-  for (HWND window : LayerTopLevelWindows())
-    if (LayerNativeWindow(window) && (window->exStyle & WS_EX_TOPMOST))
-      return LayerNativeWindow(window);
-  return 0;
-}
 
 // A dialog belongs to the window that stays on top, where there is one, so
 // that the window manager keeps it above that window, as Win32 keeps a
 // dialog of a topmost window above it.
 void TieToTopmostWindow(Window dialog) {
-  Window topmost = TopmostWindow(), owner = 0;
+  Window topmost = LayerNativeWindow(LayerTopmostWindow()), owner = 0;
   if (!topmost || (XGetTransientForHint(fl_display, dialog, &owner) && owner == topmost)) return;
   XSetTransientForHint(fl_display, dialog, topmost);
 }
@@ -288,6 +281,12 @@ void LayerKeepDialogForward(Window dialog) {
   if (waited >= ForwardInterval) return LayerBringDialogForward(dialog);
   Fl::add_timeout(std::chrono::duration<double>(ForwardInterval - waited).count(),
                   BringHeldBackDialog, held);
+}
+
+HWND LayerTopmostWindow() {
+  for (HWND window : LayerTopLevelWindows())
+    if (LayerNativeWindow(window) && (window->exStyle & WS_EX_TOPMOST)) return window;
+  return nullptr;
 }
 
 void LayerDialogGone() { Fl::remove_timeout(BringHeldBackDialog); }
